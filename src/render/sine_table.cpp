@@ -1,0 +1,47 @@
+#include "render/sine_table.h"
+
+#include <cmath>
+
+namespace vavodor {
+namespace {
+
+int32_t table[kAngleUnits];  // 16.16
+constinit bool built = false;
+
+// The angle step is the float nearest one unit in radians; the angle is summed in float, so its
+// error grows along the table. The sine is taken in long double and rounded to double before
+// the floor: every step matters for the entries that are off by one from a symmetric table.
+void Fill() {
+  const float step = static_cast<float>(3.14159265358979323846264338327950288L / 1024.0L);
+  float angle = 0.0f;
+  for (int32_t i = 0; i < kAngleUnits; ++i) {
+    const double scaled = static_cast<double>(std::sin(static_cast<long double>(angle)) * 65536.0L);
+    table[i] = static_cast<int32_t>(std::floor(scaled));
+    angle += step;
+  }
+}
+
+#if defined(__GNUC__)
+#define VAVODOR_EARLY_INIT __attribute__((init_priority(101)))
+#else
+#define VAVODOR_EARLY_INIT
+#endif
+
+struct EarlyBuild {
+  EarlyBuild() { BuildSineTable(); }
+};
+VAVODOR_EARLY_INIT const EarlyBuild earlyBuild;
+
+}  // namespace
+
+constinit const int32_t* const sineTable = table;
+
+const int32_t* BuildSineTable() {
+  if (!built) {
+    Fill();
+    built = true;
+  }
+  return sineTable;
+}
+
+}  // namespace vavodor
