@@ -15,7 +15,8 @@ namespace vavodor {
 
 class NodePool {
  public:
-  // size and cellSize in the original's bytes: carves size / cellSize cells (at least one).
+  // size and cellSize in the original's bytes: carves size / cellSize cells, none when the block
+  // is smaller than one cell (or cellSize is not positive). Nodes of an earlier Init are freed.
   void Init(int32_t size, int32_t cellSize);
   ListNode* Take();  // null when exhausted
   void Give(ListNode* node);

@@ -25,7 +25,9 @@ void Turn(int32_t& u, int32_t& w, SinCos a) {
   w = w1;
 }
 
-bool Inside(int32_t v, int32_t lo, int32_t hi) { return lo <= v && v <= hi; }
+bool Inside(int32_t v, int32_t lo, int32_t hi) {
+  return lo <= v && v <= hi;
+}
 
 // An end of one interval inside the other, ends included.
 bool IntervalsOverlap(int32_t a1, int32_t a2, int32_t b1, int32_t b2) {
@@ -54,7 +56,9 @@ std::optional<float> ScaleFor(int32_t q, float length) {
   if (q <= 0) {
     return std::nullopt;
   }
-  const float r = std::sqrt(static_cast<float>(q));
+  // The exact root rounded once to float (a double root rounded to float cannot round twice
+  // wrongly), so squares beyond 2^24 are not first rounded to float.
+  const float r = static_cast<float>(std::sqrt(static_cast<double>(q)));
   return length / r;
 }
 

@@ -16,14 +16,28 @@ inline constexpr int32_t kFixed10Frac = 1023;  // fraction mask; add before >> 1
 inline constexpr int32_t kFixed8One = 256;
 inline constexpr int32_t kFixed16One = 65536;
 
-inline int32_t ToFixed10(int32_t units) { return static_cast<int32_t>(static_cast<uint32_t>(units) << 10); }
-inline int32_t FromFixed10(int32_t v) { return v >> 10; }
-inline int32_t CeilFixed10(int32_t v) { return (v + kFixed10Frac) >> 10; }
-inline int32_t FracFixed10(int32_t v) { return v & kFixed10Frac; }
-inline int32_t ToFixed16(int32_t units) { return static_cast<int32_t>(static_cast<uint32_t>(units) << 16); }
-inline int32_t FromFixed16(int32_t v) { return v >> 16; }
+inline int32_t ToFixed10(int32_t units) {
+  return static_cast<int32_t>(static_cast<uint32_t>(units) << 10);
+}
+inline int32_t FromFixed10(int32_t v) {
+  return v >> 10;
+}
+inline int32_t CeilFixed10(int32_t v) {
+  return (v + kFixed10Frac) >> 10;
+}
+inline int32_t FracFixed10(int32_t v) {
+  return v & kFixed10Frac;
+}
+inline int32_t ToFixed16(int32_t units) {
+  return static_cast<int32_t>(static_cast<uint32_t>(units) << 16);
+}
+inline int32_t FromFixed16(int32_t v) {
+  return v >> 16;
+}
 // 16.16 sine or cosine reduced to 8.8, for products with 24.8 or integer values.
-inline int32_t SineTo8(int32_t sine16) { return sine16 >> 8; }
+inline int32_t SineTo8(int32_t sine16) {
+  return sine16 >> 8;
+}
 // a × b >> shift with the product formed in 64 bits, then truncated to 32 bits.
 inline int32_t MulShift64(int32_t a, int32_t b, int shift) {
   return static_cast<int32_t>((static_cast<int64_t>(a) * b) >> shift);

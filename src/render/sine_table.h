@@ -24,7 +24,11 @@ extern const int32_t* const sineTable;
 // Fills the table on the first call; every call returns sineTable.
 const int32_t* BuildSineTable();
 
-inline int32_t Sine(int32_t angle) { return sineTable[angle & kAngleMask]; }
-inline int32_t Cosine(int32_t angle) { return sineTable[(angle + 512) & kAngleMask]; }
+inline int32_t Sine(int32_t angle) {
+  return sineTable[angle & kAngleMask];
+}
+inline int32_t Cosine(int32_t angle) {
+  return sineTable[(angle + 512) & kAngleMask];
+}
 
 }  // namespace vavodor
