@@ -36,14 +36,14 @@ enum ResMode : int32_t {
 struct ResEntry {
   uint8_t name[kEntryNameSize] = {};  // zero-padded
   uint32_t size = 0;                  // data length in bytes
-  char* description = nullptr;        // kDescriptionSize bytes when carried, else null
+  char* description = nullptr;        // kDescriptionSize + 1 bytes, always terminated; null if none
   uint32_t headerOffset = 0;          // file offset of the entry header
   uint32_t nextOffset = 0;            // file offset of the next entry header
   uint32_t position = 0;              // read position within the data, shared by all readers
   // Set by the bitmap loader once it has reordered this entry's pixels into columns in the
   // memory image, so the picture is never reordered twice.
   bool inColumnOrder = false;
-  ResEntry* next = nullptr;           // file order
+  ResEntry* next = nullptr;  // file order
   ResEntry* prev = nullptr;
   ResEntry* bucketNext = nullptr;  // hash chain
   ResEntry* bucketPrev = nullptr;
@@ -58,8 +58,14 @@ class ResMgr {
   ResMgr(const ResMgr&) = delete;
   ResMgr& operator=(const ResMgr&) = delete;
 
+  // Modes 0, 1 and 3 follow the archive's own descriptionLength (0 or 80; anything else is not an
+  // archive), whatever keepDescriptions says, so an existing archive always reads correctly;
+  // keepDescriptions only decides the layout of a new archive (mode 2). The directory is checked
+  // while it loads: a chain link that does not move forward or points past the end of the file,
+  // an entry whose data reaches past the end, or a cut-off entry header fails the Open (entries
+  // numbered from 0 in the message). A failed Open releases everything it took.
   bool Open(const char* fileName, int32_t mode, int32_t keepDescriptions, int32_t bucketCount);
-  bool Close();
+  bool Close();  // true unless closing the file failed; harmless when nothing is open
 
   ResEntry* FindEntry(const char* name) const;
 
@@ -75,7 +81,10 @@ class ResMgr {
   uint8_t* GetEntryData(const char* name);
   uint8_t* GetEntryData(ResEntry* entry);
 
-  // description may be null. Rewrites in place when not larger, else unlinks and appends.
+  // description may be null; a longer one keeps its first 79 characters so the field stays
+  // zero-terminated. Rewrites in place when not larger; else appends the new copy first and then
+  // unlinks the old one, so a failed append leaves the old copy in place (and the file cut back).
+  // Names are 1 to 15 characters.
   bool Write(const char* name, const void* data, uint32_t size, const char* description);
 
   bool Delete(const char* name);
@@ -94,12 +103,32 @@ class ResMgr {
   ResEntry* LastEntry() const { return lastEntry; }
 
  private:
-  // Implementation helpers are declared here by the implementer.
-  bool Fail(std::string message);
-  bool LoadDirectoryFromFile();
-  bool LoadDirectoryFromImage();
-  ResEntry* AddRecord(const uint8_t* entryHeader, uint32_t headerOffset);
+  bool Fail(const std::string& message) const;  // sets Error() to "FILE: message"; returns false
+  bool Succeed() const;                         // clears Error(); returns true
+  bool CheckWritable(const char* operation) const;
+  bool MakeKey(const char* name, uint8_t key[kEntryNameSize]) const;
+  ResEntry* Lookup(const uint8_t key[kEntryNameSize]) const;
+
+  bool OpenExisting();
+  bool CreateArchive();
+  bool LoadImage();
+  bool AdoptHeaderLayout();
+  bool LoadDirectory(uint64_t length);
+  bool ReadEntryHeader(int64_t index, uint32_t offset, uint64_t length, uint8_t* raw);
+  bool AddLoadedRecord(int64_t index, uint32_t offset, const uint8_t* raw);
+  bool ReadAt(uint64_t offset, void* buffer, size_t count, size_t* got);
+  bool WriteAt(uint64_t offset, const void* data, size_t count);
+  bool WriteEntry(const ResEntry& entry, const void* data);
+  bool RewriteInPlace(ResEntry* entry, const void* data, uint32_t size, const char* description);
+  ResEntry* Append(const uint8_t key[kEntryNameSize], const void* data, uint32_t size,
+                   const char* description);
+  std::string CutBack(uint64_t length);
+
+  char* CopyDescription(const char* text, size_t maxLength) const;
+  void EncodeEntryHeader(const ResEntry& entry, uint8_t* out) const;
+  void LinkRecord(ResEntry* entry);
   void UnlinkRecord(ResEntry* entry);
+  static void FreeRecord(ResEntry* entry);
   void FreeAll();
   uint32_t HashName(const uint8_t name[kEntryNameSize]) const;
 
@@ -116,7 +145,7 @@ class ResMgr {
   std::unique_ptr<uint8_t[]> image;
   int32_t imageSize = 0;
   bool isOpen = false;
-  std::string error;
+  mutable std::string error;  // FindEntry is a const query but still reports why it failed
 };
 
 }  // namespace vavodor
