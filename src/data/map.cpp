@@ -1,0 +1,216 @@
+#include "data/map.h"
+
+#include <memory>
+#include <new>
+#include <string>
+
+#include "data/res_mgr.h"
+#include "data/text_list.h"
+
+namespace vavodor {
+
+namespace {
+
+// The light falls from above and to the side: (100, −256, 100) scaled to this length.
+constexpr float kLightDirectionLength = 512.0f;
+
+// Back to a default-constructed bitmap (an empty image owning nothing).
+void ResetBitmap(Bitmap& bitmap) {
+  std::destroy_at(&bitmap);
+  std::construct_at(&bitmap);
+}
+
+// A list line that would go beyond its array ends the load rather than write past it.
+Status CheckCapacity(int32_t lineIndex, int32_t capacity, const char* what) {
+  if (lineIndex < capacity)
+    return Status::Ok();
+  return Status::Error("more than " + std::to_string(capacity) + " " + what);
+}
+
+}  // namespace
+
+Map::Map() {
+  lightDirection = Vec3{100, -256, 100};
+  NormalizeVector(lightDirection, kLightDirectionLength);
+}
+
+Map::~Map() = default;
+
+void Map::Unload() {
+  vertices = {};
+  cameraVertices = {};
+  walls = {};
+  regions = {};
+  sectors = {};
+  vertexCount = 0;
+  wallCount = 0;
+  regionCount = 0;
+  sectorCount = 0;
+  for (Bitmap& image : spriteImages)
+    ResetBitmap(image);
+  for (Bitmap& texture : textures)
+    ResetBitmap(texture);
+  textureCount = 0;
+  lookupTree.Clear();
+  rawImage.reset();
+  rawSize = 0;
+  rawVertices = nullptr;
+  rawWalls = nullptr;
+  rawRegions = nullptr;
+  rawSectors = nullptr;
+  // They pointed into the records just freed.
+  selectedWall = nullptr;
+  selectedSector = nullptr;
+}
+
+Status Map::Load(ResMgr& resMgr, const char* name) {
+  Unload();
+  if (name == nullptr)
+    return Status::Error("map load without an entry name");
+  int32_t lines = 0;
+  Status status = LoadSpriteImages(resMgr, "MBMPS.TXT", lines);
+  if (status)
+    status = LoadTextures(resMgr, "MTXTS.TXT", lines);
+  if (status)
+    status = LoadBitmapObjectTemplates(resMgr, "MBMPOBJS.TXT", lines);
+  if (status)
+    status = LoadPolygonObjectTemplates(resMgr, "MPLYOBJS.TXT", lines);
+  if (status)
+    status = ReadRawImage(resMgr, name);
+  if (status)
+    status = ParseRawImage(name);
+  if (!status) {
+    Unload();
+    return status;
+  }
+  lookupTree.Build(*this);
+  return Status::Ok();
+}
+
+Status Map::ReadRawImage(ResMgr& resMgr, const char* name) {
+  ResEntry* entry = resMgr.FindEntry(name);
+  if (entry == nullptr) {
+    return Status::Error(std::string(name) + ": entry not found in " + resMgr.FileName());
+  }
+  const uint32_t size = entry->size;
+  // ResMgr reads at most a 32-bit signed count at once; no real map comes near it.
+  if (size > static_cast<uint32_t>(INT32_MAX)) {
+    return Status::Error(std::string(name) + ": entry of " + std::to_string(size) +
+                         " bytes is too large");
+  }
+  rawImage.reset(new (std::nothrow) uint8_t[size == 0 ? 1 : size]);
+  if (rawImage == nullptr) {
+    return Status::Error(std::string(name) + ": out of memory for " + std::to_string(size) +
+                         " bytes");
+  }
+  const int32_t got =
+      resMgr.Seek(entry, 0) ? resMgr.Read(entry, rawImage.get(), static_cast<int32_t>(size)) : -1;
+  if (got != static_cast<int32_t>(size)) {
+    return Status::Error(std::string(name) + ": read " + std::to_string(got < 0 ? 0 : got) +
+                         " of " + std::to_string(size) + " bytes: " + resMgr.Error());
+  }
+  rawSize = size;
+  return Status::Ok();
+}
+
+Status Map::LoadSpriteImages(ResMgr& resMgr, const char* name, int32_t& lineCount) {
+  return WalkList(
+      resMgr, name,
+      [&](int32_t line, const char* token) {
+        Status room = CheckCapacity(line, kMaxSpriteImages, "sprite images");
+        if (!room)
+          return room;
+        char imageName[kTokenBufferSize];
+        CopyToken(token, imageName);
+        return spriteImages[line].Load(resMgr, imageName);
+      },
+      lineCount);
+}
+
+Status Map::LoadTextures(ResMgr& resMgr, const char* name, int32_t& lineCount) {
+  Status status = WalkList(
+      resMgr, name,
+      [&](int32_t line, const char* token) {
+        Status room = CheckCapacity(line, kMaxTextures, "textures");
+        if (!room)
+          return room;
+        char imageName[kTokenBufferSize];
+        CopyToken(token, imageName);
+        return textures[line].Load(resMgr, imageName);
+      },
+      lineCount);
+  textureCount = status ? static_cast<uint32_t>(lineCount) : 0;
+  return status;
+}
+
+// The bitmap and polygon object templates arrive with their classes; until then the two lists
+// are left unread and the map has no templates.
+Status Map::LoadBitmapObjectTemplates(ResMgr&, const char*, int32_t& lineCount) {
+  lineCount = 0;
+  return Status::Ok();
+}
+
+Status Map::LoadPolygonObjectTemplates(ResMgr&, const char*, int32_t& lineCount) {
+  lineCount = 0;
+  return Status::Ok();
+}
+
+void Map::SetFloorTexture(Sector& sector, uint32_t index) {
+  sector.floorTextureIndex = index < textureCount ? index : 0;
+  sector.floorTexture = TextureRef{&textures[sector.floorTextureIndex], 0, 0};
+}
+
+void Map::SetCeilingTexture(Sector& sector, uint32_t index) {
+  sector.ceilingTextureIndex = index < textureCount ? index : 0;
+  sector.ceilingTexture = TextureRef{&textures[sector.ceilingTextureIndex], 0, 0};
+}
+
+void Map::SetWallTexture(Wall& wall, uint32_t index) {
+  wall.textureIndex = index < textureCount ? index : 0;
+  wall.texture = TextureRef{&textures[wall.textureIndex], 0, 0};
+}
+
+Wall* Map::GetSelectedWall() {
+  return selectedWall;
+}
+void Map::SetSelectedWall(Wall* wall) {
+  selectedWall = wall;
+}
+Sector* Map::GetSelectedSector() {
+  return selectedSector;
+}
+void Map::SetSelectedSector(Sector* sector) {
+  selectedSector = sector;
+}
+BitmapObject* Map::GetSelectedBitmapObject() {
+  return selectedBitmapObject;
+}
+void Map::SetSelectedBitmapObject(BitmapObject* object) {
+  selectedBitmapObject = object;
+}
+PolygonObject* Map::GetSelectedPolygonObject() {
+  return selectedPolygonObject;
+}
+void Map::SetSelectedPolygonObject(PolygonObject* object) {
+  selectedPolygonObject = object;
+}
+int32_t Map::GetCurrentWallTexture() {
+  return currentWallTexture;
+}
+void Map::SetCurrentWallTexture(int32_t index) {
+  currentWallTexture = index;
+}
+int32_t Map::GetCurrentFloorTexture() {
+  return currentFloorTexture;
+}
+void Map::SetCurrentFloorTexture(int32_t index) {
+  currentFloorTexture = index;
+}
+int32_t Map::GetCurrentCeilingTexture() {
+  return currentCeilingTexture;
+}
+void Map::SetCurrentCeilingTexture(int32_t index) {
+  currentCeilingTexture = index;
+}
+
+}  // namespace vavodor
