@@ -1,0 +1,202 @@
+// Each mistake the world compiler must refuse, as a small source written by the test: the
+// check fails and one message names the source file, the line of the mistake and the problem.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "placement.h"
+#include "support/archive_builder.h"
+#include "tools/world_source_fixture.h"
+#include "world_check.h"
+
+namespace vavodor::test {
+namespace {
+
+using world::CheckedWorld;
+using world::Diagnostics;
+
+struct ValidationCase {
+  const char* name;
+  std::function<void(WorldSourceText&)> make;
+  const char* marker;   // text on the line the message must name
+  const char* problem;  // part of the message
+};
+
+std::string Sector(const std::string& regions) {
+  return R"(
+[[sector]]
+name = "a"
+floor = 0
+ceiling = 100
+floor_texture = "T0"
+ceiling_texture = "T0"
+wall_texture = "T0"
+)" + regions;
+}
+
+std::string ManyObjects(int count) {
+  std::string text = "bitmap_objects = [\n";
+  for (int i = 0; i < count; ++i) {
+    text += "  { template = \"B0\", at = [50, 50] },  # object " + std::to_string(i) + "\n";
+  }
+  return text + "]\n";
+}
+
+const ValidationCase kCases[] = {
+    {"Concave",
+     [](WorldSourceText& w) {
+       w.sectors = Sector(R"(
+  [[sector.region]]
+  points = [
+    [0, 0], [200, 0], [200, 200],
+    [100, 150],  # here
+    [0, 200],
+  ]
+)");
+     },
+     "# here", "region 0 of sector \"a\" is not convex: it bends inwards at its corner (100, 150)"},
+    {"TwoCorners",
+     [](WorldSourceText& w) {
+       w.sectors = Sector(R"(
+  [[sector.region]]  # here
+  points = [[0, 0], [100, 0]]
+)");
+     },
+     "# here", "has fewer than three corners (2 given)"},
+    {"CornersOnALine",
+     [](WorldSourceText& w) {
+       w.sectors = Sector(R"(
+  [[sector.region]]  # here
+  points = [[0, 0], [100, 0], [200, 0]]
+)");
+     },
+     "# here", "has fewer than three corners: its 3 points lie on one line"},
+    {"Overlap",
+     [](WorldSourceText& w) {
+       w.sectors = Sector(R"(
+  [[sector.region]]
+  points = [[0, 0], [100, 0], [100, 100], [0, 100]]
+  [[sector.region]]  # here
+  points = [[50, 50], [150, 50], [150, 150], [50, 150]]
+)");
+     },
+     "# here", "region 1 of sector \"a\" overlaps region 0 of sector \"a\""},
+    {"TJunction",
+     [](WorldSourceText& w) {
+       w.sectors = Sector(R"(
+  [[sector.region]]
+  points = [[0, 0], [200, 0], [200, 200], [0, 200]]
+  [[sector.region]]
+  points = [
+    [200, 0], [300, 0], [300, 100],
+    [200, 100],  # here
+  ]
+)");
+     },
+     "# here",
+     "the edge from (200, 0) to (200, 100) meets the edge from (200, 200) to (200, 0) of "
+     "region 0 of sector \"a\""},
+    {"MissingFile", [](WorldSourceText& w) { w.textureFile = "missing.png"; }, "\"T0\"",
+     "texture \"T0\": missing or unreadable file \"missing.png\""},
+    {"LongTemplateName", [](WorldSourceText& w) { w.firstTemplateName = "ABCDEFGHIJKLMNOP"; },
+     "ABCDEFGHIJKLMNOP", "name \"ABCDEFGHIJKLMNOP\" is longer than 15 characters"},
+    {"LongEntryName", [](WorldSourceText& w) { w.firstTextureName = "ABCDEFGHIJKL"; },
+     "ABCDEFGHIJKL",
+     "texture name \"ABCDEFGHIJKL\" gives the archive entry \"ABCDEFGHIJKL.BIN\", longer than 15 "
+     "characters"},
+    {"TooManyTextures", [](WorldSourceText& w) { w.textures = 65; }, "\"T64\"",
+     "more than 64 textures"},
+    {"TooManySprites", [](WorldSourceText& w) { w.sprites = 65; }, "\"S64\"",
+     "more than 64 sprites"},
+    {"TooManyBitmapTemplates", [](WorldSourceText& w) { w.bitmapTemplates = 65; }, "\"B64\"",
+     "more than 64 bitmap-object templates"},
+    {"TooManyPolygonTemplates", [](WorldSourceText& w) { w.polygonTemplates = 33; }, "\"P32\"",
+     "more than 32 polygon-object templates"},
+    {"TooManyPlacedObjects", [](WorldSourceText& w) { w.extra = ManyObjects(56); }, "# object 55",
+     "56 placed objects; at most 55 fit"},
+    {"TooFewBitmapTemplates", [](WorldSourceText& w) { w.bitmapTemplates = 9; }, "bitmap_templates",
+     "only 9 bitmap-object templates; a world needs at least 10"},
+    {"ObjectOutsideEveryRegion",
+     [](WorldSourceText& w) {
+       w.extra = "bitmap_objects = [\n  { template = \"B0\", at = [500, 50] },  # here\n]\n";
+     },
+     "# here", "bitmap object 0 at (500, 50) stands in no region"},
+};
+
+class WorldValidationTest : public ::testing::TestWithParam<ValidationCase> {};
+
+TEST_P(WorldValidationTest, RefusesWithFileLineAndProblem) {
+  const ValidationCase& c = GetParam();
+  TempDir dir;
+  WorldSourceText source;
+  c.make(source);
+  const std::string path = source.Write(dir);
+  const int line = LineOf(source.Text(), c.marker);
+  ASSERT_GT(line, 0) << "marker " << c.marker << " not in the source";
+
+  CheckedWorld world;
+  Diagnostics diagnostics;
+  EXPECT_FALSE(world::CheckWorldFile(path, world, diagnostics));
+  const std::string where = path + ":" + std::to_string(line) + ": ";
+  bool found = false;
+  for (const std::string& message : diagnostics.Messages()) {
+    found = found || (message.rfind(where, 0) == 0 && message.find(c.problem) != std::string::npos);
+  }
+  EXPECT_TRUE(found) << "expected \"" << where << "..." << c.problem << "\" in:\n"
+                     << diagnostics.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WorldValidationTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WorldValidation, ObjectLimitLeavesRoomForEveryBallInFlight) {
+  // 55 objects take 110 cells; the camera's 1 and 152 balls × 2 fill the pool's 416 to 415.
+  EXPECT_EQ(world::kMaxPlacedObjects, 55);
+  EXPECT_LE(world::kMaxPlacedObjects * 2 + 1 + 2 * 152, 416);
+  TempDir dir;
+  WorldSourceText source;
+  source.extra = ManyObjects(55);
+  CheckedWorld world;
+  Diagnostics diagnostics;
+  EXPECT_TRUE(world::CheckWorldFile(source.Write(dir), world, diagnostics)) << diagnostics.Text();
+}
+
+TEST(WorldValidation, SyntaxErrorNamesItsLine) {
+  TempDir dir;
+  const std::string path = dir.File("world.toml");
+  WriteText(path, "sky = \"a.png\"\ntextures = [\n  { name = \"T\" file = \"t.png\" },\n]\n");
+  CheckedWorld world;
+  Diagnostics diagnostics;
+  EXPECT_FALSE(world::CheckWorldFile(path, world, diagnostics));
+  ASSERT_FALSE(diagnostics.Messages().empty());
+  EXPECT_EQ(diagnostics.Messages()[0].rfind(path + ":3: ", 0), 0u) << diagnostics.Text();
+}
+
+TEST(WorldValidation, UnknownKeysAndNamesAreReported) {
+  TempDir dir;
+  WorldSourceText source;
+  source.sectors = Sector(R"(
+  colour = 3  # colour
+  [[sector.region]]
+  points = [[0, 0], [100, 0], [100, 100], { at = [0, 100], texture = "NOPE" }]  # nope
+)");
+  const std::string path = source.Write(dir);
+  CheckedWorld world;
+  Diagnostics diagnostics;
+  EXPECT_FALSE(world::CheckWorldFile(path, world, diagnostics));
+  const std::string text = diagnostics.Text();
+  const std::string t = source.Text();
+  EXPECT_NE(text.find(path + ":" + std::to_string(LineOf(t, "# colour")) +
+                      ": sector \"a\" has an unknown key \"colour\""),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(path + ":" + std::to_string(LineOf(t, "# nope")) + ": " +
+                      "region 0 of sector \"a\" corner texture: unknown texture \"NOPE\""),
+            std::string::npos)
+      << text;
+}
+
+}  // namespace
+}  // namespace vavodor::test

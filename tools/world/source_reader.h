@@ -1,0 +1,46 @@
+// Reading a world source: "world.toml" in the source directory, checked against the schema below,
+// with every name resolved to its list index and every file it names checked for being readable.
+// Each problem goes to the diagnostics with the file and line it comes from; the geometry itself
+// is checked later (geometry.h). worlds/demo/world.toml uses every key.
+//
+// Top-level keys (file names relative to the source directory; unknown keys are errors):
+//   palette = "file"  (.png swatch, .pal or .gpl)   or   palette_ramps = [{ first, count,
+//     from = [r, g, b], to = [r, g, b] }, ...]
+//   sky = "file"  (the entry "DUNES.BIN")            music = "file"  (a score; optional)
+//   textures = [{ name, file }, ...]  (≤ 64, 128 × 128; entry NAME.BIN)
+//   sprites = [{ name, file }, ...]   (≤ 64; entry NAME.BIN)
+//   bitmap_templates = [{ name, frame = "SPRITE" } or { name, frames = [...], tag = n }, ...]
+//     (10 … 64; 6 to 9 are the magic balls)
+//   polygon_templates = [{ name, file = "x.obj", scale = s or [sx, sy, sz],
+//     offset = [x, y, z] }, ...]  (≤ 32; entry NAME.BOD)
+//   bitmap_objects = [{ template, at = [x, z], height, flags }, ...]
+//   polygon_objects = [{ template, at = [x, z], height, rotation = [x, y, z], color,
+//     rgb = [r, g, b], spin = ["x", "y", "z"], flags }, ...]
+//   [[sector]] name, floor, ceiling, floor_texture, ceiling_texture, wall_texture,
+//     floor_flags, ceiling_flags, wall_flags (lists of "solid", "backdrop", "transparent",
+//     "flip", "no-entry"; ["solid"] when left out), intensity (−128 … 127)
+//     [[sector.region]] name, start = true (at most one; else the first region), points =
+//       [[x, z], ..., { at = [x, z], texture, flags }, ...] (the table form sets the edge from
+//       that corner to the next)
+// Names are letters, digits, '_' and '-', at most 15 characters with the entry's ending.
+#pragma once
+
+#include <filesystem>
+
+#include "diagnostics.h"
+#include "world_source.h"
+
+namespace vavodor::world {
+
+inline constexpr const char* kWorldSourceFile = "world.toml";
+
+// Reads directory/world.toml into source. False when anything was reported as an error; source
+// then holds whatever could be read.
+bool ReadWorldSource(const std::filesystem::path& directory, WorldSource& source,
+                     Diagnostics& diagnostics);
+
+// The same from a file of any name (the tests write their sources with it).
+bool ReadWorldSourceFile(const std::filesystem::path& file, WorldSource& source,
+                         Diagnostics& diagnostics);
+
+}  // namespace vavodor::world
