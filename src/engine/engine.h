@@ -1,0 +1,109 @@
+// The engine: the one object that owns a loaded world (the archive, the map, the camera, the
+// canvas, the node pool and the thrown balls) and is driven once per frame.
+//
+// The shell creates one engine and loads it from the archive in one call; from then on it calls
+// the movement operations from the keyboard poll, SetTime and Frame, which renders into the
+// canvas. The engine knows nothing of windows or screens: a display surface may lend the canvas
+// its memory (Canvas::UseExternalPixels). Every operation runs on the shell's one thread, and
+// every one of them does nothing until a Load has succeeded.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "data/object_list.h"
+#include "data/status.h"
+
+namespace vavodor {
+
+struct Ball;
+class Camera;
+class Canvas;
+class Map;
+class NodePool;
+class ResMgr;
+
+// The world's shape of the node pool: cells carved from a 5000-byte block of 12-byte cells.
+inline constexpr int32_t kNodePoolBytes = 5000;
+inline constexpr int32_t kNodeCellBytes = 12;
+inline constexpr int32_t kEyeHeight = 65;        // world units above the floor
+inline constexpr int32_t kWorldGravity = -4;     // world units per frame²
+inline constexpr int32_t kDefaultWalkStep = 20;  // world units, or 1/2048 turn, per frame
+inline constexpr int32_t kDefaultRunStep = 50;
+
+class Engine {
+ public:
+  Engine();
+  virtual ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Builds the world from the archive at archiveName for a renderWidth × renderHeight canvas
+  // with the given row order (kBottomUp or kTopDown), after seeding std::rand with seed. On
+  // failure the message is the one of the loader that failed, everything taken is released
+  // again, and the engine stays unloaded. A loaded engine is unloaded first.
+  virtual Status Load(int32_t renderWidth, int32_t renderHeight, int32_t orientation,
+                      const char* archiveName, uint32_t seed);
+  virtual void Unload();
+  // Steps the balls, then renders the frame into the canvas.
+  virtual void Frame();
+  virtual void Resize(int32_t /*width*/, int32_t /*height*/) {}
+  virtual ResMgr* GetResMgr() const { return resMgr.get(); }
+  virtual Map* GetMap() const { return map.get(); }
+  virtual Camera* GetCamera() const { return camera.get(); }
+  virtual Canvas* GetCanvas() const { return canvas.get(); }
+  virtual int32_t GetWalkStep() const { return walkStep; }
+  virtual void SetWalkStep(int32_t step) { walkStep = step; }
+  // t in ms; the map's time and timeDelta receive the same values.
+  virtual void SetTime(int32_t t);
+  virtual int32_t GetRunStep() const { return runStep; }
+  virtual void SetRunStep(int32_t step) { runStep = step; }
+  // Walk or turn by runStep when run, else walkStep. Strafing changes only the turns, which then
+  // step sideways without changing the heading. The camera walks without relinking, so a "No
+  // Entry" floor stops it.
+  virtual void MoveForward(bool run, bool strafe);
+  virtual void MoveBackward(bool run, bool strafe);
+  virtual void TurnLeft(bool run, bool strafe);
+  virtual void TurnRight(bool run, bool strafe);
+  virtual void LookDown(int32_t n);
+  virtual void LookUp(int32_t n);
+  virtual void LookStraight();
+  // Raises the camera by n world units; gravity brings it back.
+  virtual void Jump(int32_t n);
+  virtual void ThrowBall();
+  virtual bool IsLoaded() const { return loaded; }
+  virtual bool IsReady() const { return IsLoaded(); }
+
+  // The balls in flight; each item is a Ball (engine/ball.h) owned by the engine.
+  const ObjectList& GetBalls() const { return balls; }
+
+ protected:
+  // Lists a ball the engine then owns; a ball the full pool cannot list is freed at once.
+  void AddBall(std::unique_ptr<Ball> ball);
+  // Frees whatever the world holds, loaded or half-built.
+  void ReleaseWorld();
+
+ private:
+  Status BuildWorld(int32_t renderWidth, int32_t renderHeight, int32_t orientation,
+                    const char* archiveName);
+  // The placed bitmap and polygon objects ("ABMPOBJS.TXT", "APLYOBJS.TXT").
+  Status LoadPlacedObjects();
+  void FreePlacedObjects();
+  void StepBalls();
+  void FreeBalls();
+  int32_t Step(bool run) const { return run ? runStep : walkStep; }
+
+  std::unique_ptr<ResMgr> resMgr;
+  std::unique_ptr<Map> map;
+  std::unique_ptr<Camera> camera;
+  std::unique_ptr<Canvas> canvas;
+  std::unique_ptr<NodePool> nodePool;  // theNodePool while the world is loaded
+  ObjectList balls;
+  int32_t walkStep = kDefaultWalkStep;
+  int32_t runStep = kDefaultRunStep;
+  int32_t time = 0;       // ms, last value given to SetTime
+  int32_t timeDelta = 0;  // ms between the last two values
+  bool loaded = false;
+};
+
+}  // namespace vavodor

@@ -1,0 +1,70 @@
+#include "keys_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frame_bench.h"
+
+namespace vavodor::render_tool {
+namespace {
+
+TEST(KeysScriptTest, RunsOfFramesWithTheirKeys) {
+  KeysScript script;
+  const Status status = script.Parse(
+      "# a walk\n3 up\n\n2 left+shift+alt\r\n1 none\n1 space+x+pgup+pgdn+home+insert"
+      "+down+right\n",
+      "walk.keys");
+  ASSERT_TRUE(status.ok()) << status.message();
+  EXPECT_EQ(script.FrameCount(), 7);
+  EXPECT_TRUE(script.ForFrame(0).up);
+  EXPECT_TRUE(script.ForFrame(2).up);
+  EXPECT_FALSE(script.ForFrame(2).left);
+  const KeysDown strafe = script.ForFrame(3);
+  EXPECT_TRUE(strafe.left && strafe.shift && strafe.alt);
+  EXPECT_FALSE(strafe.up);
+  const KeysDown none = script.ForFrame(5);
+  EXPECT_FALSE(none.up || none.left || none.space || none.spacePressed);
+  const KeysDown all = script.ForFrame(6);
+  EXPECT_TRUE(all.space && all.spacePressed && all.x && all.pageUp && all.pageDown && all.home &&
+              all.insert && all.down && all.right);
+  // Past the end nothing is down.
+  const KeysDown after = script.ForFrame(7);
+  EXPECT_FALSE(after.up || after.down || after.space);
+}
+
+TEST(KeysScriptTest, MalformedLinesAreReportedWithTheirNumber) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"1 up\nfive up\n", "walk.keys:2: the frame count \"five\""},
+                        Case{"1 up\n2 up+jump\n", "walk.keys:2: unknown key \"jump\""},
+                        Case{"0 up\n", "walk.keys:1: the frame count \"0\""},
+                        Case{"-3 up\n", "walk.keys:1: the frame count \"-3\""},
+                        Case{"3\n", "walk.keys:1: expected"},
+                        Case{"\n\n3 up left\n", "walk.keys:3: expected one key list"},
+                        Case{"2 up+\n", "walk.keys:1: unknown key \"\""}}) {
+    KeysScript script;
+    const Status status = script.Parse(c.text, "walk.keys");
+    ASSERT_FALSE(status.ok()) << c.text;
+    EXPECT_EQ(status.message().rfind(c.expected, 0), 0u) << status.message();
+    EXPECT_EQ(script.FrameCount(), 0);
+  }
+}
+
+TEST(KeysScriptTest, AMissingFileIsReported) {
+  KeysScript script;
+  const Status status = script.Load("/nonexistent/walk.keys");
+  ASSERT_FALSE(status.ok());
+  EXPECT_NE(status.message().find("/nonexistent/walk.keys"), std::string::npos);
+}
+
+TEST(FrameBenchTest, MedianOfOddAndEvenCounts) {
+  EXPECT_EQ(Median({}), 0.0);
+  EXPECT_EQ(Median({5.0, 1.0, 3.0}), 3.0);
+  EXPECT_EQ(Median({4.0, 1.0, 3.0, 2.0}), 2.5);
+}
+
+}  // namespace
+}  // namespace vavodor::render_tool

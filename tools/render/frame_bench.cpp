@@ -1,0 +1,63 @@
+#include "frame_bench.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace vavodor::render_tool {
+
+namespace {
+
+constexpr int32_t kTextureMask = 128 * 128 - 1;
+// A step that is not a whole texel, so consecutive pixels fetch different, unaligned texels.
+constexpr uint32_t kTexelStep = 0x1'6A09;  // 16.16, about √2 texels
+
+// Not inlined into the timing loop, so the compiler cannot fold repetitions together.
+[[gnu::noinline]] void FillOnce(const uint8_t* texture, const uint8_t* colorTable, uint8_t* frame,
+                                int32_t width, int32_t height, uint32_t start) {
+  uint32_t u = start;
+  for (int32_t row = 0; row < height; ++row) {
+    // Light changes from row to row, as it does with depth on a floor.
+    const uint8_t* lit = colorTable + (row & 255);
+    uint8_t* out = frame + static_cast<size_t>(row) * static_cast<size_t>(width);
+    for (int32_t column = 0; column < width; ++column) {
+      out[column] = lit[static_cast<uint32_t>(texture[(u >> 16) & kTextureMask]) << 8];
+      u += kTexelStep;
+    }
+  }
+}
+
+}  // namespace
+
+double Median(std::vector<double> samples) {
+  if (samples.empty()) {
+    return 0.0;
+  }
+  const size_t middle = samples.size() / 2;
+  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(middle),
+                   samples.end());
+  const double upper = samples[middle];
+  if (samples.size() % 2 == 1) {
+    return upper;
+  }
+  const double lower =
+      *std::max_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(middle));
+  return (lower + upper) / 2.0;
+}
+
+double MeasureFillNsPerPixel(const uint8_t* texture, const uint8_t* colorTable, uint8_t* frame,
+                             int32_t width, int32_t height, int32_t repetitions) {
+  using Clock = std::chrono::steady_clock;
+  const double pixels = static_cast<double>(width) * static_cast<double>(height);
+  std::vector<double> samples;
+  samples.reserve(static_cast<size_t>(std::max(repetitions, 1)));
+  for (int32_t i = 0; i < std::max(repetitions, 1); ++i) {
+    const auto begin = Clock::now();
+    FillOnce(texture, colorTable, frame, width, height, static_cast<uint32_t>(i) * 977u);
+    const auto end = Clock::now();
+    samples.push_back(std::chrono::duration<double, std::nano>(end - begin).count() / pixels);
+  }
+  return Median(std::move(samples));
+}
+
+}  // namespace vavodor::render_tool

@@ -1,0 +1,21 @@
+// Figures of a benchmark run: the cost of the renderer's frames against the cost of its
+// innermost work alone, measured in the same run on the same canvas, so that their ratio shows
+// how close the renderer comes to the memory and lookup limit of the machine.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vavodor::render_tool {
+
+// Median of the samples (the mean of the middle two for an even count); 0 for none.
+double Median(std::vector<double> samples);
+
+// The floor of any texture-mapped, lit renderer: for every pixel of a width × height canvas, in
+// memory order, one texel fetch (from a 128 × 128 texture, walked with a 16.16 step as a span
+// walks it), one colour-lookup fetch (colorTable, 256 × 256) and one store into frame. Returns
+// the median over the repetitions, in ns per pixel. frame receives the last fill.
+double MeasureFillNsPerPixel(const uint8_t* texture, const uint8_t* colorTable, uint8_t* frame,
+                             int32_t width, int32_t height, int32_t repetitions);
+
+}  // namespace vavodor::render_tool

@@ -1,0 +1,223 @@
+// vavodor-render: the engine without a window. Loads a world, plays a keys file frame by frame
+// and writes the last frame (raw palette indices or a PNG), a per-frame trace of the camera, or
+// benchmark figures. Errors give one line on stderr and exit status 1.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/map.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/keyboard_controls.h"
+#include "frame_bench.h"
+#include "keys_script.h"
+#include "png_output.h"
+#include "render/canvas.h"
+
+namespace vavodor::render_tool {
+namespace {
+
+constexpr int32_t kMaxSide = 16384;
+constexpr int32_t kMillisecondsPerFrame = 55;  // the clock a frame is given
+constexpr int32_t kTextureTexels = 128 * 128;
+
+struct Options {
+  std::string dataDir = ".";
+  std::string size = "320x200";
+  int32_t orientation = kTopDown;
+  uint32_t seed = 1;
+  int64_t frames = 1;
+  std::string keysPath;
+  std::string rawPath;
+  std::string pngPath;
+  bool trace = false;
+  bool bench = false;
+};
+
+// "WxH"; the canvas then clears the width's two low bits.
+Status ParseSize(const std::string& text, int32_t& width, int32_t& height) {
+  const size_t x = text.find('x');
+  const auto number = [](const std::string& s, int32_t& out) {
+    if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) {
+      return false;
+    }
+    out = std::stoi(s);
+    return true;
+  };
+  if (x == std::string::npos || !number(text.substr(0, x), width) ||
+      !number(text.substr(x + 1), height) || width < 4 || height < 1 || width > kMaxSide ||
+      height > kMaxSide) {
+    return Status::Error("--size " + text + ": expected WxH, a width from 4 and a height from 1 " +
+                         "to " + std::to_string(kMaxSide));
+  }
+  return Status::Ok();
+}
+
+std::vector<const uint8_t*> TopRowFirst(const Canvas& canvas) {
+  return std::vector<const uint8_t*>(canvas.rowTable.begin(), canvas.rowTable.end());
+}
+
+Status WriteRaw(const std::string& path, const Canvas& canvas) {
+  std::ofstream out(path, std::ios::binary);
+  for (int32_t r = 0; out && r < canvas.height; ++r) {
+    out.write(reinterpret_cast<const char*>(canvas.rowTable[r]), canvas.width);
+  }
+  out.close();
+  if (!out) {
+    return Status::Error(path + ": cannot write the frame");
+  }
+  return Status::Ok();
+}
+
+template <typename T>
+int64_t IndexIn(const std::vector<T>& array, const T* item) {
+  return item == nullptr ? -1 : static_cast<int64_t>(item - array.data());
+}
+
+void PrintTrace(int64_t frame, const Engine& engine) {
+  const Camera& camera = *engine.GetCamera();
+  const Map& map = *engine.GetMap();
+  std::printf("%lld %d %d %d %d %d %lld %lld\n", static_cast<long long>(frame), camera.x, camera.y,
+              camera.z, camera.yaw, engine.GetCanvas()->pitch,
+              static_cast<long long>(IndexIn(map.regions, camera.region)),
+              static_cast<long long>(IndexIn(map.sectors, camera.sector)));
+}
+
+// A texture for the fill measurement: the world's first full-size texture, else a pattern.
+std::vector<uint8_t> FillTexture(const Map& map) {
+  for (const Bitmap& texture : map.textures) {
+    if (texture.pixels != nullptr && texture.width * texture.height >= kTextureTexels) {
+      return std::vector<uint8_t>(texture.pixels, texture.pixels + kTextureTexels);
+    }
+  }
+  std::vector<uint8_t> pattern(kTextureTexels);
+  for (int32_t i = 0; i < kTextureTexels; ++i) {
+    pattern[static_cast<size_t>(i)] = static_cast<uint8_t>((i * 37) ^ (i >> 7));
+  }
+  return pattern;
+}
+
+void PrintBench(const Engine& engine, std::vector<double> frameNs) {
+  const Canvas& canvas = *engine.GetCanvas();
+  const int64_t frames = static_cast<int64_t>(frameNs.size());
+  const double pixels = static_cast<double>(canvas.width) * canvas.height;
+  const double medianNs = Median(std::move(frameNs));
+  const std::vector<uint8_t> texture = FillTexture(*engine.GetMap());
+  std::vector<uint8_t> scratch(static_cast<size_t>(canvas.width) * canvas.height);
+  const int32_t repetitions = static_cast<int32_t>(std::clamp<int64_t>(frames, 5, 101));
+  const double fill = MeasureFillNsPerPixel(texture.data(), canvas.colorTable, scratch.data(),
+                                            canvas.width, canvas.height, repetitions);
+  std::printf("frames %lld\n", static_cast<long long>(frames));
+  std::printf("ms_per_frame %.4f\n", medianNs / 1e6);
+  std::printf("fps %.1f\n", medianNs > 0 ? 1e9 / medianNs : 0.0);
+  std::printf("ns_per_pixel %.3f\n", medianNs / pixels);
+  std::printf("fill_ns_per_pixel %.3f\n", fill);
+}
+
+Status Run(const Options& options) {
+  int32_t width = 0;
+  int32_t height = 0;
+  if (Status s = ParseSize(options.size, width, height); !s.ok()) {
+    return s;
+  }
+  KeysScript keys;
+  if (!options.keysPath.empty()) {
+    if (Status s = keys.Load(options.keysPath); !s.ok()) {
+      return s;
+    }
+  }
+  const std::string archive = (std::filesystem::path(options.dataDir) / "VAVODOR.REZ").string();
+  if (!std::filesystem::exists(archive)) {
+    return Status::Error(archive + ": no such archive");
+  }
+  Engine engine;
+  if (Status s = engine.Load(width, height, options.orientation, archive.c_str(), options.seed);
+      !s.ok()) {
+    return s;
+  }
+  KeyboardControls controls;
+  std::vector<double> frameNs;
+  if (options.bench) {
+    frameNs.reserve(static_cast<size_t>(options.frames));
+  }
+  using Clock = std::chrono::steady_clock;
+  for (int64_t frame = 0; frame < options.frames; ++frame) {
+    const auto begin = Clock::now();
+    engine.SetTime(static_cast<int32_t>(frame * kMillisecondsPerFrame));
+    controls.ReadKeyboard(keys.ForFrame(frame), engine);
+    engine.Frame();
+    if (options.bench) {
+      frameNs.push_back(std::chrono::duration<double, std::nano>(Clock::now() - begin).count());
+    }
+    if (options.trace) {
+      PrintTrace(frame, engine);
+    }
+  }
+  const Canvas& canvas = *engine.GetCanvas();
+  if (!options.rawPath.empty()) {
+    if (Status s = WriteRaw(options.rawPath, canvas); !s.ok()) {
+      return s;
+    }
+  }
+  if (!options.pngPath.empty()) {
+    const std::vector<const uint8_t*> rows = TopRowFirst(canvas);
+    if (Status s = WritePalettePng(options.pngPath, rows.data(), canvas.width, canvas.height,
+                                   canvas.palette);
+        !s.ok()) {
+      return s;
+    }
+  }
+  if (options.bench) {
+    PrintBench(engine, std::move(frameNs));
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+}  // namespace vavodor::render_tool
+
+int main(int argc, char** argv) {
+  using vavodor::render_tool::Options;
+  Options options;
+  CLI::App app("Runs the VavOdor engine without a window: renders a world headless.",
+               "vavodor-render");
+  app.add_option("--data", options.dataDir, "directory of VAVODOR.REZ")->capture_default_str();
+  app.add_option("--size", options.size, "render size WxH")->capture_default_str();
+  app.add_option("--orientation", options.orientation, "row order: 1 bottom-up, 2 top-down")
+      ->check(CLI::IsMember({1, 2}))
+      ->capture_default_str();
+  app.add_option("--seed", options.seed, "seed of the random-number generator")
+      ->capture_default_str();
+  app.add_option("--frames", options.frames, "frames to render")
+      ->check(CLI::Range(int64_t{1}, int64_t{100000000}))
+      ->capture_default_str();
+  app.add_option("--keys", options.keysPath, "keys file: lines \"<count> <key>[+<key>...]\"");
+  app.add_option("--raw", options.rawPath,
+                 "write the last frame as palette indices, top row first");
+  app.add_option("--png", options.pngPath, "write the last frame as a PNG");
+  app.add_flag("--trace", options.trace, "print 'frame x y z yaw pitch region sector' per frame");
+  app.add_flag("--bench", options.bench, "print timing figures after the frames");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& help) {
+    return app.exit(help);
+  } catch (const CLI::ParseError& error) {
+    std::fprintf(stderr, "vavodor-render: %s\n", error.what());
+    return 1;
+  }
+  const vavodor::Status status = vavodor::render_tool::Run(options);
+  if (!status.ok()) {
+    std::fprintf(stderr, "vavodor-render: %s\n", status.message().c_str());
+    return 1;
+  }
+  return 0;
+}
