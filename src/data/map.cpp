@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "data/object_lists.h"
 #include "data/res_mgr.h"
 #include "data/text_list.h"
 
@@ -14,10 +15,14 @@ namespace {
 // The light falls from above and to the side: (100, −256, 100) scaled to this length.
 constexpr float kLightDirectionLength = 512.0f;
 
-// Back to a default-constructed bitmap (an empty image owning nothing).
+// Back to a default-constructed record (an empty image or template owning nothing).
+template <typename T>
+void Reconstruct(T& record) {
+  std::destroy_at(&record);
+  std::construct_at(&record);
+}
 void ResetBitmap(Bitmap& bitmap) {
-  std::destroy_at(&bitmap);
-  std::construct_at(&bitmap);
+  Reconstruct(bitmap);
 }
 
 // A list line that would go beyond its array ends the load rather than write past it.
@@ -37,6 +42,14 @@ Map::Map() {
 Map::~Map() = default;
 
 void Map::Unload() {
+  // The placed objects stand in the regions freed below, and copy the templates.
+  FreePlacedObjects();
+  for (BitmapObject& t : bitmapObjectTemplates)
+    Reconstruct(t);
+  for (PolygonObject& t : polygonObjectTemplates)
+    Reconstruct(t);
+  bitmapObjectTemplateCount = 0;
+  polygonObjectTemplateCount = 0;
   vertices = {};
   cameraVertices = {};
   walls = {};
@@ -48,6 +61,7 @@ void Map::Unload() {
   sectorCount = 0;
   for (Bitmap& image : spriteImages)
     ResetBitmap(image);
+  spriteImageCount = 0;
   for (Bitmap& texture : textures)
     ResetBitmap(texture);
   textureCount = 0;
@@ -114,7 +128,7 @@ Status Map::ReadRawImage(ResMgr& resMgr, const char* name) {
 }
 
 Status Map::LoadSpriteImages(ResMgr& resMgr, const char* name, int32_t& lineCount) {
-  return WalkList(
+  Status status = WalkList(
       resMgr, name,
       [&](int32_t line, const char* token) {
         Status room = CheckCapacity(line, kMaxSpriteImages, "sprite images");
@@ -125,6 +139,8 @@ Status Map::LoadSpriteImages(ResMgr& resMgr, const char* name, int32_t& lineCoun
         return spriteImages[line].Load(resMgr, imageName);
       },
       lineCount);
+  spriteImageCount = status ? static_cast<uint32_t>(lineCount) : 0;
+  return status;
 }
 
 Status Map::LoadTextures(ResMgr& resMgr, const char* name, int32_t& lineCount) {
@@ -143,16 +159,20 @@ Status Map::LoadTextures(ResMgr& resMgr, const char* name, int32_t& lineCount) {
   return status;
 }
 
-// The bitmap and polygon object templates arrive with their classes; until then the two lists
-// are left unread and the map has no templates.
-Status Map::LoadBitmapObjectTemplates(ResMgr&, const char*, int32_t& lineCount) {
-  lineCount = 0;
-  return Status::Ok();
+Status Map::LoadBitmapObjectTemplates(ResMgr& resMgr, const char* name, int32_t& lineCount) {
+  return ReadBitmapObjectTemplates(*this, resMgr, name, lineCount);
 }
 
-Status Map::LoadPolygonObjectTemplates(ResMgr&, const char*, int32_t& lineCount) {
-  lineCount = 0;
-  return Status::Ok();
+Status Map::LoadPolygonObjectTemplates(ResMgr& resMgr, const char* name, int32_t& lineCount) {
+  return ReadPolygonObjectTemplates(*this, resMgr, name, lineCount);
+}
+
+void Map::FreePlacedObjects() {
+  selectedBitmapObject = nullptr;
+  selectedPolygonObject = nullptr;
+  bitmapObjects = ObjectList();
+  polygonObjects = ObjectList();
+  placedObjects.clear();
 }
 
 void Map::SetFloorTexture(Sector& sector, uint32_t index) {

@@ -18,12 +18,13 @@
 #include "data/object_list.h"
 #include "data/region_tree.h"
 #include "data/status.h"
+#include "engine/world_object.h"
+#include "render/bitmap_object.h"
 #include "render/fixed_math.h"
+#include "render/polygon_object.h"
 
 namespace vavodor {
 
-class BitmapObject;
-class PolygonObject;
 class ResMgr;
 
 inline constexpr int32_t kMaxSpriteImages = 64;
@@ -65,6 +66,10 @@ class Map {
   Status LoadBitmapObjectTemplates(ResMgr& resMgr, const char* name, int32_t& lineCount);
   Status LoadPolygonObjectTemplates(ResMgr& resMgr, const char* name, int32_t& lineCount);
 
+  // Frees the placed objects and empties the two lists (their nodes are left to the pool). The
+  // regions' lists still name the objects: only for a map about to be unloaded or destroyed.
+  void FreePlacedObjects();
+
   // Set a surface's texture index and texture reference together; an index not below
   // textureCount becomes 0, as at load.
   void SetFloorTexture(Sector& sector, uint32_t index);
@@ -94,7 +99,11 @@ class Map {
   std::vector<Sector> sectors;
   std::array<Bitmap, kMaxSpriteImages> spriteImages;  // named by "MBMPS.TXT"
   std::array<Bitmap, kMaxTextures> textures;          // named by "MTXTS.TXT"
-  // bitmapObjectTemplates[64] and polygonObjectTemplates[32] come with the object classes.
+  std::array<BitmapObject, kMaxBitmapObjectTemplates> bitmapObjectTemplates;     // "MBMPOBJS.TXT"
+  std::array<PolygonObject, kMaxPolygonObjectTemplates> polygonObjectTemplates;  // "MPLYOBJS.TXT"
+  uint32_t spriteImageCount = 0;           // sprite images loaded
+  uint32_t bitmapObjectTemplateCount = 0;  // templates loaded
+  uint32_t polygonObjectTemplateCount = 0;
   RegionTree lookupTree;
   uint32_t vertexCount = 0;
   uint32_t wallCount = 0;
@@ -103,6 +112,8 @@ class Map {
   Vec3 lightDirection;       // length 512, shades polygon objects: (175, −448, 175)
   ObjectList bitmapObjects;  // placed objects
   ObjectList polygonObjects;
+  // Owns every placed object, listed or not: a full node pool leaves an object out of the lists.
+  std::vector<std::unique_ptr<WorldObject>> placedObjects;
   int32_t time = 0;  // engine clock, ms, and its change since the previous frame
   int32_t timeDelta = 0;
   uint32_t textureCount = 0;  // textures loaded

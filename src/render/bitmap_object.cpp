@@ -1,0 +1,165 @@
+#include "render/bitmap_object.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "data/bitmap.h"
+#include "data/map_records.h"
+#include "render/canvas.h"
+#include "render/fixed_math.h"
+#include "render/render_state.h"
+
+namespace vavodor {
+
+namespace {
+
+// Screen extents are worked out in 64 bits; a picture reaching this far off the screen (a few
+// units ahead and thousands to the side) is cut here rather than wrapping round onto it.
+constexpr int64_t kFarOffScreen = int64_t{1} << 30;
+
+// ((offset × focalScaled) / depth) >> 10: a camera-space offset (22.10) projected to whole
+// pixels from the centre, the product in 64 bits.
+int64_t ProjectToPixels(int32_t offset, int32_t focalScaled, int32_t depth) {
+  return ((int64_t{offset} * focalScaled) / depth) >> 10;
+}
+
+int32_t Saturate(int64_t v) {
+  return static_cast<int32_t>(std::clamp(v, -kFarOffScreen, kFarOffScreen));
+}
+
+// (size × 65536) / span, the 16.16 step that spreads size picture pixels over span screen
+// pixels; limited to the 32-bit range for pictures wider than half a 16.16 unit allows.
+int32_t PictureStep(uint32_t size, int32_t span) {
+  const int64_t step = (int64_t{size} << 16) / span;
+  return static_cast<int32_t>(std::min<int64_t>(step, std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+std::unique_ptr<BitmapObject> BitmapObject::CreateFromTemplate() const {
+  auto copy = std::make_unique<BitmapObject>();
+  if (kind == kStillPicture) {
+    copy->map = map;
+    copy->kind = kStillPicture;
+    if (!frames.empty()) {
+      copy->frames.assign(frames.begin(), frames.begin() + 1);
+    }
+  } else if (kind == kAnimatedPicture) {
+    copy->map = map;
+    copy->kind = kAnimatedPicture;
+    copy->frames = frames;
+  }
+  copy->frameCount = static_cast<int32_t>(copy->frames.size());
+  return copy;
+}
+
+void BitmapObject::SetFrames(Map* owner, int32_t newKind, std::vector<Bitmap*> newFrames) {
+  map = owner;
+  kind = newKind;
+  frames = std::move(newFrames);
+  frameCount = static_cast<int32_t>(frames.size());
+  currentFrame = 0;
+}
+
+void BitmapObject::Transform() {
+  drawn = 0;
+  // Equality rather than "not older": object stamps are not reset when frameNumber wraps, and an
+  // old stamp from the end of the cycle must not freeze the picture for the next one.
+  if (static_cast<uint32_t>(frameStamp) == frameNumber) {
+    drawn = 1;
+    return;
+  }
+  WorldObject::Transform();
+  if (viewZ <= kSpriteNearDepth || frameCount <= 0) {
+    return;
+  }
+  // The animation advances once per projection, seen on the screen or not.
+  currentFrame = currentFrame + 1 >= frameCount ? 0 : currentFrame + 1;
+  if (frames[currentFrame] == nullptr || !PlaceOnScreen()) {
+    return;
+  }
+  frameStamp = static_cast<int32_t>(frameNumber);
+  drawn = 1;
+}
+
+bool BitmapObject::PlaceOnScreen() {
+  const Bitmap& picture = *frames[currentFrame];
+  const RenderState& rs = renderState;
+  const int32_t f = rs.focalScaled;
+  const int32_t w = static_cast<int32_t>(picture.width);
+  const int32_t h = static_cast<int32_t>(picture.height);
+  // One picture pixel is one world unit; the foot is at y, the middle at x and z.
+  const int32_t half = (w * kFixed10One) >> 1;
+  const int64_t left = ProjectToPixels(viewX - half, f, viewZ) + rs.centerColumn;
+  if (left >= rs.canvas->width) {
+    return false;
+  }
+  const int64_t right = ProjectToPixels(viewX + half, f, viewZ) + rs.centerColumn;
+  if (right <= 0 || right <= left) {
+    return false;
+  }
+  const int64_t top = rs.horizonRow - ProjectToPixels(viewY + h * kFixed10One, f, viewZ);
+  if (top >= rs.canvas->height) {
+    return false;
+  }
+  const int64_t bottom = rs.horizonRow - ProjectToPixels(viewY, f, viewZ);
+  if (bottom <= 0 || bottom <= top) {
+    return false;
+  }
+  spriteLeft = Saturate(left);
+  spriteRight = Saturate(right);
+  spriteTop = Saturate(top);
+  spriteBottom = Saturate(bottom);
+  uStep = PictureStep(picture.width, spriteRight - spriteLeft);
+  vStep = PictureStep(picture.height, spriteBottom - spriteTop);
+  return true;
+}
+
+void BitmapObject::Draw() {
+  if (frameCount <= 0 || frames[currentFrame] == nullptr) {
+    return;
+  }
+  const Bitmap& picture = *frames[currentFrame];
+  const ClipWindow& window = renderState.clipWindow;
+  // Cut at the window with the picture's columns and rows continuing where they would be. The
+  // steps are the floors of the exact ratios, so the last column and row read stay inside.
+  int32_t l = spriteLeft;
+  int32_t t = spriteTop;
+  int64_t u = 0;
+  int64_t v0 = 0;
+  if (l < window.left) {
+    u = int64_t{window.left - l} * uStep;
+    l = window.left;
+  }
+  if (t < window.top) {
+    v0 = int64_t{window.top - t} * vStep;
+    t = window.top;
+  }
+  const int32_t r = std::min(spriteRight, window.right);
+  const int32_t b = std::min(spriteBottom, window.bottom);
+  if (l >= r || t >= b) {
+    return;
+  }
+  // viewZ >> 14 is the depth in units of 16 world units.
+  const int32_t light = std::clamp(renderState.currentSector->intensity - (viewZ >> 14) + 128,
+                                   kSpriteDarkest, kSpriteBrightest);
+  Canvas& canvas = *renderState.canvas;
+  const uint8_t* lit = canvas.colorTable + light;
+  const int32_t stride = renderState.rowStride;
+  uint8_t* firstRow = canvas.rowTable[t];
+  for (int32_t x = l; x < r; ++x, u += uStep) {
+    const uint8_t* texels = picture.columns[u >> 16];
+    uint8_t* out = firstRow + x;
+    int64_t v = v0;
+    for (int32_t y = t; y < b; ++y, v += vStep, out += stride) {
+      const uint8_t texel = texels[v >> 16];
+      if (texel != 0) {
+        *out = lit[texel << 8];
+      }
+    }
+  }
+}
+
+}  // namespace vavodor
