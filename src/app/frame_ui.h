@@ -1,0 +1,42 @@
+// The main frame's furniture drawn with Dear ImGui: the menu bar of menu 128, the tool bar and
+// the three-pane status bar. Each pass draws them from the command states of that moment (the
+// idle-pass update of the original), and reports the command the user chose, which the shell
+// routes through the same test of the command's state as a key would.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/app_commands.h"
+#include "app/ui_textures.h"
+
+namespace vavodor {
+
+class YorlApp;
+
+// Heights of the bars' window rectangles, window pixels.
+inline constexpr int32_t kToolBarHeight = 45;
+inline constexpr int32_t kStatusBarHeight = 22;
+
+// The look of the original's window: light-grey faces, black text, raised and sunken edges.
+void ApplyClassicStyle();
+
+struct MenuBarResult {
+  CommandId chosen = kCmdNone;
+  bool itemHighlighted = false;  // a menu item is under the mouse: show its prompt
+  std::string_view prompt;
+  float height = 0;  // window pixels
+};
+
+MenuBarResult DrawMenuBar(const YorlApp& app);
+
+// The tool bar's window spans the width at top (window pixels); buttons use the strip of
+// images, one 32 × 32 image per button.
+CommandId DrawToolBar(const YorlApp& app, const UiTexture& strip, float top, float width);
+
+// The status bar at top, width wide: message pane, size pane, frame-rate pane.
+void DrawStatusBar(float top, float width, std::string_view message, const std::string& sizeText,
+                   const std::string& fpsText);
+
+}  // namespace vavodor

@@ -1,0 +1,606 @@
+#include "app/main_window.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app_strings.h"
+#include "app/dialogs_ui.h"
+#include "app/embedded_resources.h"
+#include "app/frame_ui.h"
+#include "app/ini_settings_store.h"
+#include "app/keyboard_poll.h"
+#include "app/png_file.h"
+#include "app/sdl_music_player.h"
+#include "app/title_resource.h"
+#include "app/ui_textures.h"
+#include "app/view_presenter.h"
+#include "app/yorl_app.h"
+#include "display/dib_g.h"
+#include "display/display_probe.h"
+#include "display/pal_id.h"
+#include "display/presenter_gl.h"
+
+namespace vavodor {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kNoteMs = 4000;          // how long a status-bar note stays
+constexpr int32_t kInitialMenuHeight = 19;  // the default font's menu bar; measured later
+constexpr const char* kNoDisplayHint =
+    "vavodor: no display to open a window on; run it under xvfb-run "
+    "(xvfb-run -a vavodor ...), or make pictures without a window with vavodor-render";
+
+void ReportError(const std::string& text) {
+  std::fprintf(stderr, "vavodor: %s\n", text.c_str());
+}
+
+int64_t Microseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The rectangle x, y, width, height of the window (window pixels, top-left origin) as RGBA rows,
+// top first, read from the back buffer.
+std::vector<uint8_t> ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height,
+                                int32_t drawableHeight) {
+  std::vector<uint8_t> bottomUp(size_t(width) * size_t(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(x, drawableHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+               bottomUp.data());
+  std::vector<uint8_t> topDown(bottomUp.size());
+  const size_t row = size_t(width) * 4;
+  for (int32_t r = 0; r < height; ++r) {
+    std::copy_n(bottomUp.data() + size_t(height - 1 - r) * row, row,
+                topDown.data() + size_t(r) * row);
+  }
+  return topDown;
+}
+
+enum class LoadStage {
+  kPosted,        // the window is up; the world loads after the first picture
+  kFirstRunNote,  // waiting for the first-run message to be closed
+  kDone,          // loaded, or failed and left on the title picture
+};
+
+class MainWindow : public ShellHost {
+ public:
+  explicit MainWindow(const AppOptions& options) : options(options) {}
+  ~MainWindow() override;
+
+  int Run();
+
+  bool GetFrameLayout(FrameLayout& layout) const override;
+  bool MoveView(const ViewPlacement& placement) override;
+  uint32_t Milliseconds() const override { return SDL_GetTicks(); }
+  void CloseFrame() override { quit = true; }
+  void OpenDialog(CommandId command) override { dialogs.Open(command); }
+  void SetWaitCursor(bool on) override;
+
+ private:
+  bool StartUp();
+  bool OpenWindow(int32_t screenWidth, int32_t screenHeight);
+  void LoadResources();
+  void PumpEvents();
+  void HandleKey(const SDL_KeyboardEvent& key);
+  void OnFrameSized();
+  void AdvanceLoad();
+  void FinishLoad();
+  void StepWorld();
+  void Render();
+  void PresentView(int32_t drawableWidth, int32_t drawableHeight);
+  void DrawInterface();
+  void SaveViewPicture(int32_t drawableWidth, int32_t drawableHeight);
+  void SaveWindowPicture(int32_t drawableWidth, int32_t drawableHeight);
+  void ShowMessage(const std::string& text, MessageIcon icon);
+  void Note(std::string text);
+  void ShutDown();
+  bool Unattended() const { return options.exitAfter > 0; }
+
+  const AppOptions& options;
+  fs::path settingsPath;
+  bool sdlStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_GLContext glContext = nullptr;
+  bool imguiStarted = false;
+  Presentation presentation;
+  std::unique_ptr<SdlMusicPlayer> musicPlayer;
+  std::unique_ptr<YorlApp> app;
+  Dialogs dialogs;
+  FramePacer pacer;
+  UiTexture toolBarStrip;
+  UiTexture programIcon;
+  UiTexture makerIcon;
+  SDL_Cursor* waitCursor = nullptr;
+  CDibG titleSurface;
+  CPalId titlePalette;
+  bool titleMissing = false;
+
+  int32_t menuHeight = kInitialMenuHeight;
+  ViewPlacement view;  // client coordinates
+  LoadStage loadStage = LoadStage::kPosted;
+  bool picturePresented = false;
+  bool quit = false;
+  bool worldFailed = false;   // the world did not load: the exit status says so
+  bool spacePressed = false;  // a space-bar press since the previous poll
+  bool viewPictureWanted = false;
+  int32_t framesAfterLoad = 0;
+  std::vector<CommandId> chosen;  // from the menu and the tool bar in this pass
+  std::string note;
+  uint32_t noteUntil = 0;
+};
+
+MainWindow::~MainWindow() {
+  ShutDown();
+}
+
+bool MainWindow::GetFrameLayout(FrameLayout& layout) const {
+  if (window == nullptr) {
+    return false;
+  }
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  // The client area starts below the menu bar, as a frame's client rectangle does.
+  layout.client = {0, 0, w, h - menuHeight};
+  layout.toolBarVisible = true;
+  layout.toolBarHeight = kToolBarHeight;
+  layout.statusBarVisible = true;
+  layout.statusBarHeight = kStatusBarHeight;
+  return true;
+}
+
+bool MainWindow::MoveView(const ViewPlacement& placement) {
+  const bool resized = placement.width != view.width || placement.height != view.height;
+  view = placement;
+  return resized;
+}
+
+void MainWindow::SetWaitCursor(bool on) {
+  if (on && waitCursor == nullptr) {
+    waitCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+  }
+  SDL_SetCursor(on && waitCursor != nullptr ? waitCursor : SDL_GetDefaultCursor());
+}
+
+int MainWindow::Run() {
+  if (!StartUp()) {
+    return 1;
+  }
+  while (!quit) {
+    PumpEvents();
+    if (quit) {
+      break;
+    }
+    AdvanceLoad();
+    StepWorld();
+    Render();
+    for (CommandId command : chosen) {
+      app->OnCommand(command);
+    }
+    chosen.clear();
+    const int64_t wait = pacer.WaitAfterFrame(Microseconds());
+    if (wait > 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(wait));
+    }
+  }
+  ShutDown();
+  return worldFailed ? 1 : 0;
+}
+
+bool MainWindow::StartUp() {
+  std::error_code ec;
+  fs::current_path(options.dataDir, ec);
+  if (ec) {
+    ReportError(options.dataDir + ": cannot work from this folder: " + ec.message());
+  }
+  // Only the archive's presence is checked here; the world loads once the window is up.
+  if (FILE* archive = std::fopen(kArchiveName, "rb")) {
+    std::fclose(archive);
+  } else {
+    const std::string text(kNoArchiveText);
+    std::fprintf(stderr, "%s\n", text.c_str());
+    if (!Unattended()) {
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, std::string(kTitleText).c_str(),
+                               text.c_str(), nullptr);
+    }
+    return false;
+  }
+
+  settingsPath =
+      SettingsFolder(options.configDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")) /
+      kSettingsName;
+  IniSettingsStore startStore(settingsPath);
+  const PresentationSettings presentationSettings = ReadPresentationSettings(startStore);
+
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+    ReportError(std::string("cannot start SDL: ") + SDL_GetError());
+    std::fprintf(stderr, "%s\n", kNoDisplayHint);
+    return false;
+  }
+  sdlStarted = true;
+  // SDL falls back to drawing off the screen when there is no display; a window nobody can see
+  // is only wanted when asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* askedDriver = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") &&
+      (askedDriver == nullptr || askedDriver[0] == '\0')) {
+    std::fprintf(stderr, "%s\n", kNoDisplayHint);
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "vavodor: no sound: %s\n", SDL_GetError());
+  }
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    mode.w = 640;
+    mode.h = 480;
+  }
+  if (!OpenWindow(mode.w, mode.h)) {
+    return false;
+  }
+  presentation =
+      StartPresentation(presentationSettings.doNotUse, presentationSettings.forceOrientation);
+  if (!presentation.presenter) {
+    ReportError("cannot present pictures with this OpenGL: " + presentation.error);
+    return false;
+  }
+  if (!presentation.error.empty()) {
+    std::fprintf(stderr, "vavodor: %s; frames are converted on the CPU\n",
+                 presentation.error.c_str());
+  }
+
+  musicPlayer = std::make_unique<SdlMusicPlayer>();
+  if (!musicPlayer->Available()) {
+    std::fprintf(stderr, "vavodor: music is off: %s\n", musicPlayer->Problem().c_str());
+  }
+  app = std::make_unique<YorlApp>(*this, *musicPlayer, mode.w, mode.h);
+  app->SetWindowModeAllowed(displayState.accelerated);
+  LoadResources();
+  OnFrameSized();
+  return true;
+}
+
+bool MainWindow::OpenWindow(int32_t screenWidth, int32_t screenHeight) {
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  // The window manager draws the caption outside the window's size here.
+  const Size size = FrameRestoreSize(screenWidth, screenHeight, 0, kInitialMenuHeight);
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED;
+  const std::string title(kTitleText);
+  window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            size.width, size.height, flags);
+  if (window == nullptr) {
+    ReportError(std::string("cannot open the window: ") + SDL_GetError());
+    std::fprintf(stderr, "%s\n", kNoDisplayHint);
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window, kFrameMinWidth, kFrameMinHeight);
+  glContext = SDL_GL_CreateContext(window);
+  if (glContext == nullptr) {
+    ReportError(std::string("cannot make an OpenGL 3 context: ") + SDL_GetError());
+    return false;
+  }
+  SDL_GL_MakeCurrent(window, glContext);
+  // The frame pacer spaces the frames; waiting for the screen's refresh as well would halve a
+  // rate that does not divide it.
+  SDL_GL_SetSwapInterval(0);
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  // No keyboard navigation: Alt (the strafe key) and F10 must never move the focus to the menu.
+  io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
+  ApplyClassicStyle();
+  ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+  ImGui_ImplOpenGL3_Init("#version 130");
+  imguiStarted = true;
+  return true;
+}
+
+void MainWindow::LoadResources() {
+  toolBarStrip = TextureFromBmp(EmbeddedResource(kToolBarResource));
+  programIcon = TextureFromBmp(EmbeddedResource(kProgramIconResource));
+  makerIcon = TextureFromBmp(EmbeddedResource(kMakerIconResource));
+  SetWindowIconFromBmp(window, EmbeddedResource(kProgramIconResource));
+  Status title = RegisterTitlePicture(EmbeddedResource(kTitleResource));
+  if (!title) {
+    ReportError(title.message());
+    titleMissing = true;
+  }
+}
+
+void MainWindow::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    if (event.type == SDL_QUIT) {
+      quit = true;
+    } else if (event.type == SDL_WINDOWEVENT &&
+               event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      OnFrameSized();
+    } else if (event.type == SDL_KEYDOWN) {
+      HandleKey(event.key);
+    } else if (event.type == SdlMusicPlayer::EndEventType()) {
+      app->GetMusic().OnPieceEnded(static_cast<MusicEnd>(event.user.code));
+    }
+  }
+}
+
+void MainWindow::HandleKey(const SDL_KeyboardEvent& key) {
+  if (key.keysym.scancode == SDL_SCANCODE_SPACE) {
+    spacePressed = true;
+  }
+  if (key.keysym.sym == SDLK_F12 && key.repeat == 0) {
+    viewPictureWanted = true;
+    return;
+  }
+  // Under a modal dialog the frame's accelerators are off.
+  if (dialogs.AnyOpen()) {
+    return;
+  }
+  const CommandId command = FindAccelerator(StrokeFromEvent(key));
+  if (command != kCmdNone) {
+    app->OnCommand(command);
+  }
+}
+
+void MainWindow::OnFrameSized() {
+  FrameLayout layout;
+  if (!GetFrameLayout(layout)) {
+    return;
+  }
+  app->OnFrameSized(layout);
+  // The frame lays its view over the whole area between the bars; the view's size handler then
+  // brings it back to the picture's size.
+  const ViewPlacement fill{layout.client.left, layout.client.top + layout.toolBarHeight,
+                           layout.client.Width(),
+                           layout.client.Height() - layout.toolBarHeight - layout.statusBarHeight};
+  if (MoveView(fill)) {
+    app->OnViewSized();
+  }
+}
+
+void MainWindow::AdvanceLoad() {
+  if (!picturePresented) {
+    return;
+  }
+  if (loadStage == LoadStage::kPosted) {
+    IniSettingsStore store(settingsPath);
+    const bool firstRun = app->ReadSettings(store);
+    pacer.SetFrameRate(app->Settings().frameRate);
+    if (firstRun) {
+      ShowMessage(std::string(kFirstRunText), MessageIcon::kInformation);
+      loadStage = LoadStage::kFirstRunNote;
+    } else {
+      FinishLoad();
+    }
+  }
+  if (loadStage == LoadStage::kFirstRunNote && !dialogs.MessageOpen()) {
+    FinishLoad();
+  }
+}
+
+void MainWindow::FinishLoad() {
+  loadStage = LoadStage::kDone;
+  const Status status = app->LoadWorld(std::make_unique<WinEngine>(), kArchiveName,
+                                       displayState.orientation, SDL_GetTicks());
+  if (!status) {
+    worldFailed = true;
+    ShowMessage(status.message(), MessageIcon::kExclamation);
+  }
+}
+
+void MainWindow::StepWorld() {
+  WinEngine* engine = app->GetEngine();
+  if (engine == nullptr || dialogs.AnyOpen()) {
+    return;
+  }
+  // The engine's clock: the tick count times 55, a 32-bit product that wraps.
+  engine->SetTime(static_cast<int32_t>(SDL_GetTicks() * 55u));
+  app->Keyboard().ReadKeyboard(PollSteeringKeys(spacePressed), *engine);
+  spacePressed = false;
+  app->CountFrame();
+  engine->Frame();
+}
+
+void MainWindow::Render() {
+  int drawableWidth = 0;
+  int drawableHeight = 0;
+  SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+  glViewport(0, 0, drawableWidth, drawableHeight);
+  // The frame's background: the light-grey stock brush.
+  glClearColor(192 / 255.0f, 192 / 255.0f, 192 / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  PresentView(drawableWidth, drawableHeight);
+  if (viewPictureWanted) {
+    viewPictureWanted = false;
+    SaveViewPicture(drawableWidth, drawableHeight);
+  }
+  DrawInterface();
+  picturePresented = true;
+  if (loadStage == LoadStage::kDone && Unattended() && ++framesAfterLoad >= options.exitAfter) {
+    if (options.screenshot) {
+      SaveWindowPicture(drawableWidth, drawableHeight);
+    }
+    quit = true;
+  }
+  SDL_GL_SwapWindow(window);
+}
+
+void MainWindow::PresentView(int32_t drawableWidth, int32_t drawableHeight) {
+  int w = 1;
+  int h = 1;
+  SDL_GetWindowSize(window, &w, &h);
+  ViewPresenter viewTarget(*presentation.presenter, view.left, view.top + menuHeight,
+                           float(drawableWidth) / float(std::max(w, 1)),
+                           float(drawableHeight) / float(std::max(h, 1)));
+  PresentTarget target{viewTarget, drawableWidth, drawableHeight};
+  WinEngine* engine = app->GetEngine();
+  if (engine != nullptr && engine->IsLoaded()) {
+    engine->Present(target);
+    return;
+  }
+  if (!titleSurface.IsValid() && !titleMissing) {
+    Status status = titleSurface.Load(kTitleBitmapName, &titlePalette, kLoadResource);
+    if (!status) {
+      ReportError(status.message());
+      titleMissing = true;
+    }
+  }
+  if (titleSurface.IsValid()) {
+    // The source rectangle is the surface's inclusive one, as the view has always passed it.
+    titleSurface.StretchBlt(target, DibRect{0, 0, view.width, view.height}, titleSurface.GetRect());
+  }
+}
+
+void MainWindow::DrawInterface() {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  const MenuBarResult menu = DrawMenuBar(*app);
+  if (menu.chosen != kCmdNone) {
+    chosen.push_back(menu.chosen);
+  }
+  const float width = ImGui::GetIO().DisplaySize.x;
+  const float height = ImGui::GetIO().DisplaySize.y;
+  const CommandId tool = DrawToolBar(*app, toolBarStrip, float(menuHeight), width);
+  if (tool != kCmdNone) {
+    chosen.push_back(tool);
+  }
+  std::string_view message = kIdleText;
+  if (menu.itemHighlighted) {
+    message = menu.prompt;
+  } else if (!note.empty() && int32_t(noteUntil - SDL_GetTicks()) > 0) {
+    message = note;
+  }
+  DrawStatusBar(height - kStatusBarHeight, width, message, app->SizePaneText(), app->FpsText());
+  dialogs.Draw(programIcon, makerIcon, PresentationAboutText(displayState));
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+  const int32_t measured = static_cast<int32_t>(menu.height + 0.5f);
+  if (measured > 0 && measured != menuHeight) {
+    menuHeight = measured;
+    OnFrameSized();
+  }
+}
+
+void MainWindow::SaveViewPicture(int32_t drawableWidth, int32_t drawableHeight) {
+  int w = 1;
+  int h = 1;
+  SDL_GetWindowSize(window, &w, &h);
+  const float sx = float(drawableWidth) / float(std::max(w, 1));
+  const float sy = float(drawableHeight) / float(std::max(h, 1));
+  int32_t x = int32_t(view.left * sx);
+  int32_t y = int32_t((view.top + menuHeight) * sy);
+  int32_t pw = int32_t(view.width * sx);
+  int32_t ph = int32_t(view.height * sy);
+  // Only the part of the view inside the window can be read.
+  const int32_t x0 = std::max(x, 0);
+  const int32_t y0 = std::max(y, 0);
+  pw = std::min(x + pw, drawableWidth) - x0;
+  ph = std::min(y + ph, drawableHeight) - y0;
+  const std::string name = NextPictureName(fs::current_path());
+  if (name.empty() || pw <= 0 || ph <= 0) {
+    Note("Cannot save a picture of the view");
+    return;
+  }
+  const Status status = WriteRgbaPng(name, ReadPixels(x0, y0, pw, ph, drawableHeight), pw, ph);
+  Note(status ? "Saved " + name : status.message());
+}
+
+void MainWindow::SaveWindowPicture(int32_t drawableWidth, int32_t drawableHeight) {
+  const Status status = WriteRgbaPng(
+      *options.screenshot, ReadPixels(0, 0, drawableWidth, drawableHeight, drawableHeight),
+      drawableWidth, drawableHeight);
+  if (!status) {
+    ReportError(status.message());
+  }
+}
+
+void MainWindow::ShowMessage(const std::string& text, MessageIcon icon) {
+  if (Unattended()) {
+    // Nobody is there to close a box: the text goes to the terminal and the program goes on.
+    std::fprintf(icon == MessageIcon::kInformation ? stdout : stderr, "%s\n", text.c_str());
+    std::fflush(stdout);
+    return;
+  }
+  if (icon != MessageIcon::kInformation) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+  dialogs.ShowMessage(text, icon);
+}
+
+void MainWindow::Note(std::string text) {
+  note = std::move(text);
+  noteUntil = SDL_GetTicks() + kNoteMs;
+}
+
+void MainWindow::ShutDown() {
+  if (app) {
+    // Settings are written only when the world was loaded.
+    IniSettingsStore store(settingsPath);
+    if (app->SaveSettings(store)) {
+      const Status status = store.Save();
+      if (!status) {
+        ReportError(status.message());
+      }
+    }
+    app.reset();
+  }
+  musicPlayer.reset();
+  titleSurface.Destroy();
+  presentation.presenter.reset();
+  DestroyTexture(toolBarStrip);
+  DestroyTexture(programIcon);
+  DestroyTexture(makerIcon);
+  if (imguiStarted) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    imguiStarted = false;
+  }
+  if (waitCursor != nullptr) {
+    SDL_FreeCursor(waitCursor);
+    waitCursor = nullptr;
+  }
+  if (glContext != nullptr) {
+    SDL_GL_DeleteContext(glContext);
+    glContext = nullptr;
+  }
+  if (window != nullptr) {
+    SDL_DestroyWindow(window);
+    window = nullptr;
+  }
+  if (sdlStarted) {
+    SDL_Quit();
+    sdlStarted = false;
+  }
+}
+
+}  // namespace
+
+int RunApplication(const AppOptions& options) {
+  MainWindow window(options);
+  return window.Run();
+}
+
+}  // namespace vavodor

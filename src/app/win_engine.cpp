@@ -1,0 +1,47 @@
+#include "app/win_engine.h"
+
+namespace vavodor {
+
+WinEngine::~WinEngine() {
+  WinEngine::Unload();
+}
+
+Status WinEngine::Load(int32_t renderWidth, int32_t renderHeight, int32_t orientation,
+                       const char* archiveName, uint32_t seed) {
+  Status status = Engine::Load(renderWidth, renderHeight, orientation, archiveName, seed);
+  if (!status) {
+    return status;
+  }
+  surface = std::make_unique<CCanvasDib>();
+  surface->Attach(GetCanvas());
+  sourceSize = surface->GetSize();
+  destSize = sourceSize;
+  return status;
+}
+
+void WinEngine::Unload() {
+  surface.reset();
+  Engine::Unload();
+}
+
+void WinEngine::Resize(int32_t width, int32_t height) {
+  if (!surface) {
+    return;
+  }
+  surface->Resize(width, height);
+  sourceSize = surface->GetSize();
+}
+
+bool WinEngine::IsReady() const {
+  return surface && surface->IsValid() && IsLoaded();
+}
+
+void WinEngine::Present(PresentTarget& target) {
+  if (!surface) {
+    return;
+  }
+  surface->StretchBlt(target, 0, 0, destSize.cx, destSize.cy, 0, 0, sourceSize.cx, sourceSize.cy,
+                      0);
+}
+
+}  // namespace vavodor
