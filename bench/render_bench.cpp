@@ -1,0 +1,228 @@
+// Drawing frames of a fixed scene at the four reference sizes: a 12 × 12 maze of 160-unit rooms
+// (textured walls, floors and ceilings; every fourth room lower, with steps up out of it, and
+// open to the sky) seen from eight places along a path, against the renderer's limit: one texel
+// fetch, one colour lookup and one store per pixel in memory order. Counters: ns per pixel of the
+// scene and of the limit.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "data/map.h"
+#include "data/node_pool.h"
+#include "data/res_mgr.h"
+#include "engine/camera.h"
+#include "engine/world_object.h"
+#include "render/canvas.h"
+#include "support/map_builder.h"
+
+namespace vavodor {
+namespace {
+
+constexpr int32_t kRooms = 12;
+constexpr int32_t kRoomSize = 160;
+
+std::vector<uint8_t> Text(const std::string& s) {
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// A picture of width × height: squares of 16 pixels in two shades by seed, with a little grain,
+// so a frame can be looked at.
+std::vector<uint8_t> Image(uint16_t width, uint16_t height, uint32_t seed) {
+  std::vector<uint8_t> out = {static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
+                              static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8)};
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint32_t square = ((x >> 4) + (y >> 4)) & 1;
+      out.push_back(static_cast<uint8_t>(seed * 40 + square * 90 + ((x * 7 + y * 13) & 15)));
+    }
+  }
+  return out;
+}
+
+// The grid's rooms, with some inner openings closed (both sides of each) so they form a maze,
+// and every fourth room in a second sector 16 units lower and open to the sky, entered through
+// openings into another sector.
+test::MapBuilder Maze() {
+  test::MapBuilder map;
+  map.AddSquareGrid(kRooms, kRooms, kRoomSize, -kRooms * kRoomSize / 2, -kRooms * kRoomSize / 2);
+  test::MapBuilder::SectorRecord open = map.sectors[0];
+  open.regions.clear();
+  open.floor = -16;
+  open.ceilingFlags = 0;
+  std::vector<uint32_t> sectorOf(map.regions.size(), 0);
+  for (uint32_t r = 0; r < map.regions.size(); ++r) {
+    if (r % 4 == 1) {
+      open.regions.push_back(r);
+      sectorOf[r] = 1;
+    }
+  }
+  map.sectors[0].floorTexture = 1;
+  map.sectors[0].ceilingTexture = 2;
+  map.AddSector(open);  // listed later, so it is the sector of its regions
+  uint32_t n = 0;
+  for (auto& wall : map.walls) {
+    wall.texture = n++ % 3;
+    if (wall.type == 2 && (wall.a * 7 + wall.b * 13) % 5 == 0)
+      wall.type = 1;
+  }
+  for (uint32_t r = 0; r < map.regions.size(); ++r) {
+    for (uint32_t w : map.regions[r]) {
+      auto& wall = map.walls[w];
+      if (wall.type == 2 && sectorOf[wall.region] != sectorOf[r]) {
+        wall.type = 4;
+        wall.sector = sectorOf[wall.region];
+      }
+    }
+  }
+  return map;
+}
+
+class Scene {
+ public:
+  Scene() {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("vavodor-render-bench-" + std::to_string(getpid()) + ".REZ"))
+                                 .string();
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>> entries = {
+        {"MBMPS.TXT", Text("SPRITE.BIN\r\n")},
+        {"SPRITE.BIN", Image(8, 8, 1)},
+        {"MTXTS.TXT", Text("T0.BIN\r\nT1.BIN\r\nT2.BIN\r\n")},
+        {"T0.BIN", Image(128, 128, 2)},
+        {"T1.BIN", Image(128, 128, 3)},
+        {"T2.BIN", Image(128, 128, 4)},
+        {"MBMPOBJS.TXT", Text("")},
+        {"MPLYOBJS.TXT", Text("")},
+        {"MAP.RAM", Maze().Encode()}};
+    ResMgr writer;
+    bool ok = writer.Open(path.c_str(), kResCreate, 1, 99);
+    for (const auto& [name, data] : entries) {
+      ok = ok &&
+           writer.Write(name.c_str(), data.data(), static_cast<uint32_t>(data.size()), nullptr);
+    }
+    ok = writer.Close() && ok;
+    ok = ok && rez.Open(path.c_str(), kResMemory, 1, 99);
+    std::filesystem::remove(path);
+    pool.Init(5000, 12);
+    theNodePool = &pool;
+    const Status status = map.Load(rez, "MAP.RAM");
+    if (!ok || !status.ok()) {
+      std::fprintf(stderr, "cannot build the scene: %s %s\n", rez.Error().c_str(),
+                   status.message().c_str());
+    }
+    const std::vector<uint8_t> sky = Image(512, 64, 5);
+    map.sky.Create(512, 64);
+    for (int x = 0; x < 512; ++x) {
+      for (int y = 0; y < 64; ++y)
+        map.sky.columns[x][y] = sky[4 + y * 512 + x];
+    }
+    colours.resize(kColorTableSize);
+    for (int c = 0; c < 256; ++c) {
+      for (int light = 0; light < 256; ++light) {
+        colours[c * 256 + light] = static_cast<uint8_t>((c * light) >> 8);
+      }
+    }
+  }
+
+  static constexpr int kViews = 8;
+
+  // Draws the frames of the path into a canvas of the given size; returns the pixels drawn.
+  int64_t DrawPath(Canvas& canvas) {
+    for (int i = 0; i < kViews; ++i)
+      DrawView(i);
+    currentCamera = nullptr;
+    return int64_t{kViews} * canvas.width * canvas.height;
+  }
+
+  void DrawView(int i) {
+    camera.x = -700 + i * 170;
+    camera.z = -720 + (i % 3) * 200;
+    camera.y = 64;
+    camera.yaw = i * 277;
+    camera.region = &map.regions[static_cast<size_t>(Cell(camera.x) + Cell(camera.z) * kRooms)];
+    camera.sector = camera.region->sector;
+    camera.Draw();
+  }
+
+  void Attach(Canvas& canvas) {
+    camera.map = &map;
+    camera.canvas = &canvas;
+    canvas.AllocClipBuffers(8);
+  }
+
+  std::vector<uint8_t> colours;
+
+ private:
+  static int32_t Cell(int32_t v) { return (v + kRooms * kRoomSize / 2) / kRoomSize; }
+
+  ResMgr rez;
+  NodePool pool;
+  Map map;
+  Camera camera;
+};
+
+Scene& TheScene() {
+  static Scene scene;
+  return scene;
+}
+
+void SetSize(benchmark::State& state, Canvas& canvas) {
+  canvas.Init(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)), kTopDown,
+              TheScene().colours.data(), nullptr);
+}
+
+void BM_RenderFrames(benchmark::State& state) {
+  Scene& scene = TheScene();
+  Canvas canvas;
+  SetSize(state, canvas);
+  scene.Attach(canvas);
+  int64_t pixels = 0;
+  for (auto _ : state) {
+    pixels += scene.DrawPath(canvas);
+    benchmark::DoNotOptimize(canvas.pixels[0]);
+  }
+  state.counters["ns_per_pixel"] = benchmark::Counter(
+      static_cast<double>(pixels), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The limit: per pixel in memory order, one texel fetch from a 128 × 128 texture, one colour
+// lookup and one store.
+void BM_FillLimit(benchmark::State& state) {
+  Scene& scene = TheScene();
+  Canvas canvas;
+  SetSize(state, canvas);
+  const std::vector<uint8_t> texture = Image(128, 128, 9);
+  const uint8_t* texels = texture.data() + 4;
+  const uint8_t* lit = scene.colours.data() + 128;
+  const int64_t count = int64_t{canvas.width} * canvas.height;
+  int64_t pixels = 0;
+  for (auto _ : state) {
+    uint8_t* out = canvas.pixels;
+    uint32_t u = 0;
+    for (int64_t i = 0; i < count; ++i) {
+      out[i] = lit[texels[u & 16383] << 8];
+      u += 129;
+    }
+    benchmark::DoNotOptimize(canvas.pixels[0]);
+    pixels += count;
+  }
+  state.counters["ns_per_pixel"] = benchmark::Counter(
+      static_cast<double>(pixels), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Args({320, 200})->Args({640, 400})->Args({1280, 800})->Args({1920, 1200});
+  b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_RenderFrames)->Apply(Sizes);
+BENCHMARK(BM_FillLimit)->Apply(Sizes);
+
+}  // namespace
+}  // namespace vavodor

@@ -1,0 +1,140 @@
+// Floors and ceilings: the clipped region polygon filled row by row with a texture tied to world
+// coordinates. A horizontal plane has one depth per screen row, so the mapping is affine along
+// the row and exact; the light falls with the row's depth.
+#include <cstdint>
+#include <cstdlib>
+
+#include "data/map_records.h"
+#include "engine/camera.h"
+#include "render/canvas.h"
+#include "render/render_state.h"
+#include "render/sine_table.h"
+#include "render/surface_texels.h"
+
+namespace vavodor {
+
+namespace {
+
+// Light levels fall no further beyond this depth, in units of 16 world units.
+constexpr int32_t kDarkestDepth = 128;
+
+int32_t RowLight(int32_t depth16, int32_t nearLimit, int32_t farLimit, int32_t intensity) {
+  int32_t d = depth16;
+  if (d < nearLimit)
+    d = nearLimit;
+  if (d > farLimit)
+    d = farLimit;
+  if (d > kDarkestDepth)
+    d = kDarkestDepth;
+  int32_t light = intensity + 128 - d;
+  if (light > 255)
+    light = 255;
+  if (light < 0)
+    light = 0;
+  return light;
+}
+
+// One row of texels from the 16.16 texture coordinates u (minus world x) and v (world z) with
+// their steps. Only bits 16 to 22 of each pick a texel, and those depend only on the low 23 bits
+// of the sums, so both run in one 64-bit register: u's low 23 bits at bit 0 with room above for
+// the carries of a whole row, v's at bit 41, where its carries fall off the top. One addition
+// steps both exactly as two 32-bit additions would.
+void FillRow(uint8_t* out, int32_t n, const uint8_t* texels, const uint8_t* lit, uint32_t u,
+             uint32_t v, uint32_t du, uint32_t dv) {
+  constexpr uint32_t kLow23 = (1u << 23) - 1;
+  constexpr int kVShift = 41;
+  uint64_t uv = (uint64_t{u & kLow23}) | (uint64_t{v & kLow23} << kVShift);
+  const uint64_t step = (uint64_t{du & kLow23}) | (uint64_t{dv & kLow23} << kVShift);
+  // The texel under uv, pre-multiplied by the colour table's row length.
+  auto lookup = [texels](uint64_t at) {
+    // ((u >> 16) & 127) × 128 + ((v >> 16) & 127)
+    return size_t{texels[((at >> 9) & (kTextureMask << 7)) | (at >> (kVShift + 16))]} << 8;
+  };
+  uint8_t* const end = out + n;
+  for (; end - out >= 4; out += 4) {
+    const uint64_t uv1 = uv + step;
+    const uint64_t uv2 = uv1 + step;
+    const uint64_t uv3 = uv2 + step;
+    out[0] = lit[lookup(uv)];
+    out[1] = lit[lookup(uv1)];
+    out[2] = lit[lookup(uv2)];
+    out[3] = lit[lookup(uv3)];
+    uv = uv3 + step;
+  }
+  for (; out < end; ++out) {
+    *out = lit[lookup(uv)];
+    uv += step;
+  }
+}
+
+}  // namespace
+
+void Canvas::BuildRowEdges(int32_t& yMin, int32_t& yMax) {
+  const PolygonPoint* poly = clipBufferA.data();
+  const int32_t count = clippedCount;
+  int32_t* left = leftEdge.data();
+  int32_t* right = rightEdge.data();
+  yMin = poly[0].y >> 10;
+  yMax = yMin;
+  PolygonPoint prev = poly[count - 1];
+  for (int32_t i = 0; i < count; ++i) {
+    const PolygonPoint cur = poly[i];
+    const int32_t yp = prev.y >> 10;
+    const int32_t yc = cur.y >> 10;
+    if (yc < yMin)
+      yMin = yc;
+    if (yc > yMax)
+      yMax = yc;
+    if (yp < yc) {
+      const int32_t dx = (cur.x - prev.x) / (yc - yp);
+      int32_t x = prev.x;
+      for (int32_t y = yp; y < yc; ++y, x += dx)
+        right[y] = x;
+    } else if (yp > yc) {
+      const int32_t dx = (prev.x - cur.x) / (yp - yc);
+      int32_t x = cur.x;
+      for (int32_t y = yc; y < yp; ++y, x += dx)
+        left[y] = x;
+    }
+    prev = cur;
+  }
+}
+
+void Canvas::DrawFloorSpans(const uint8_t* texture, int32_t heightRel, int32_t nearLimit,
+                            int32_t farLimit) {
+  int32_t yMin = 0;
+  int32_t yMax = 0;
+  BuildRowEdges(yMin, yMax);
+  const RenderState& rs = renderState;
+  const int32_t angle = rs.viewAngle;
+  const int32_t s = Sine(angle) >> 8;  // 8.8
+  const int32_t c = Cosine(angle) >> 8;
+  const int32_t camX = rs.currentCamera->x;
+  const int32_t camZ = rs.currentCamera->z;
+  const int32_t intensity = rs.currentSector->intensity;
+  const int32_t centre = rs.centerColumn;
+  const int32_t scale = rs.focal * 4;
+  for (int32_t y = yMin; y < yMax; ++y) {
+    const int32_t xl = leftEdge[y] >> 10;
+    int32_t xr = (rightEdge[y] + 1023) >> 10;
+    if (xr > width)
+      xr = width;
+    const int32_t n = xr - xl;
+    if (n <= 0)
+      continue;
+    const int32_t zs = (rowDistance[y] * heightRel) >> 6;  // −256 × depth, 24.8
+    const int32_t aL = ((xl - centre) * zs * 4) / scale;
+    const int32_t aR = ((xr - centre) * zs * 4) / scale;
+    const int32_t uL = aL * c + zs * s - camX * 65536;
+    const int32_t vL = camZ * 65536 + aL * s - zs * c;
+    const int32_t uR = aR * c + zs * s - camX * 65536;
+    const int32_t vR = camZ * 65536 + aR * s - zs * c;
+    const int32_t du = (uR - uL) / n;
+    const int32_t dv = (vR - vL) / n;
+    const int32_t light = RowLight(std::abs(zs >> 12), nearLimit, farLimit, intensity);
+    FillRow(rowTable[y] + xl, n, texture, colorTable + light, static_cast<uint32_t>(uL),
+            static_cast<uint32_t>(vL), static_cast<uint32_t>(du), static_cast<uint32_t>(dv));
+  }
+}
+
+}  // namespace vavodor

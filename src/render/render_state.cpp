@@ -1,0 +1,41 @@
+#include "render/render_state.h"
+
+#include "data/map.h"
+#include "engine/camera.h"
+#include "render/canvas.h"
+
+namespace vavodor {
+
+RenderState renderState;
+uint32_t frameNumber = 0;
+
+void BeginFrame(Camera& camera) {
+  ++frameNumber;
+  if (frameNumber == 0) {
+    // Stamps of the old cycle would look newer than the frame: project everything again.
+    frameNumber = 1;
+    if (camera.map != nullptr) {
+      for (Region& region : camera.map->regions)
+        region.frameStamp = 0;
+    }
+  }
+  Canvas& canvas = *camera.canvas;
+  renderState.canvas = &canvas;
+  renderState.currentCamera = &camera;
+  renderState.eyeY = camera.y;
+  renderState.viewAngle = camera.yaw;
+  renderState.focal = canvas.focal;
+  renderState.focalScaled = canvas.focal * 1024;
+  renderState.centerColumn = canvas.centerColumn;
+  renderState.centerScaled = canvas.centerColumn * 1024;
+  renderState.horizonRow = canvas.pitch + canvas.shiftedHalfHeight;
+  renderState.horizonScaled = renderState.horizonRow * 1024;
+  renderState.rowStride = canvas.orientation == kTopDown ? canvas.width : -canvas.width;
+}
+
+void SetRegion(Sector* sector, const ClipWindow& window) {
+  renderState.currentSector = sector;
+  renderState.clipWindow = window;
+}
+
+}  // namespace vavodor

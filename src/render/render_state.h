@@ -1,0 +1,49 @@
+// The one record every drawer of a frame works from: what is fixed for the frame (canvas, camera,
+// projection constants, row stride), filled by BeginFrame at the start of the camera's Draw, and
+// what is fixed while one region is drawn (its sector and clip window), set by the sector
+// renderer through SetRegion. frameNumber stamps regions and objects so each is projected at most
+// once per frame. Process-wide and single-threaded: the drawers only read it.
+#pragma once
+
+#include <cstdint>
+
+namespace vavodor {
+
+class Camera;
+class Canvas;
+struct Sector;
+
+// A screen rectangle in whole pixels; right and bottom are exclusive.
+struct ClipWindow {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+};
+
+struct RenderState {
+  Canvas* canvas = nullptr;
+  Camera* currentCamera = nullptr;
+  int32_t eyeY = 0;         // world units
+  int32_t viewAngle = 0;    // the camera's yaw, 1/2048 turn
+  int32_t focal = 0;        // pixels
+  int32_t focalScaled = 0;  // 22.10
+  int32_t centerColumn = 0;
+  int32_t centerScaled = 0;         // 22.10
+  int32_t horizonRow = 0;           // height / 2 + 2 × pitch
+  int32_t horizonScaled = 0;        // 22.10
+  int32_t rowStride = 0;            // bytes from a pixel to the one below: ±width by the row order
+  Sector* currentSector = nullptr;  // of the region being drawn
+  ClipWindow clipWindow;            // of the region being drawn
+};
+
+extern RenderState renderState;
+// The current frame, 0 before the first; after a wrap it restarts at 1.
+extern uint32_t frameNumber;
+
+// Advances frameNumber (on a wrap every region of the camera's map is stamped 0 so it is
+// projected again) and fills the frame part of renderState from the camera and its canvas.
+void BeginFrame(Camera& camera);
+void SetRegion(Sector* sector, const ClipWindow& window);
+
+}  // namespace vavodor

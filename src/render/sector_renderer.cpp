@@ -1,0 +1,349 @@
+#include "render/sector_renderer.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "data/map.h"
+#include "data/map_records.h"
+#include "data/object_list.h"
+#include "data/surface_flags.h"
+#include "engine/camera.h"
+#include "engine/world_object.h"
+#include "render/canvas.h"
+#include "render/fixed_math.h"
+#include "render/surface_texels.h"
+#include "render/wall_columns.h"
+
+namespace vavodor {
+
+namespace {
+
+// The chain of openings being followed, camera region first, and the regions drawn this frame.
+struct RegionWalk {
+  Region* path[kMaxOpeningDepth] = {};
+  int32_t depth = 0;
+  int64_t drawsLeft = 0;  // in this frame
+};
+
+RegionWalk walk;
+
+bool OnPath(const Region* region) {
+  for (int32_t i = 0; i < walk.depth; ++i) {
+    if (walk.path[i] == region)
+      return true;
+  }
+  return false;
+}
+
+// Screen y (22.10) of a plane rel (22.10, relative to the eye) at depth z (22.10).
+int32_t ProjectHeight(int32_t rel, int32_t z) {
+  const RenderState& rs = renderState;
+  return rs.horizonScaled - static_cast<int32_t>(int64_t{rel} * rs.focalScaled / z);
+}
+
+int32_t ProjectColumn(int32_t x, int32_t z) {
+  const RenderState& rs = renderState;
+  return static_cast<int32_t>(int64_t{x} * rs.focalScaled / z) + rs.centerScaled;
+}
+
+Vec3 ToVec3(const Vertex& v) {
+  return Vec3{v.x, 0, v.z};
+}
+
+// The depth of a clipped end: where the ray of the canvas's edge column meets the wall, at least
+// the near depth.
+int32_t EdgeColumnDepth(int32_t column, const Wall& wall) {
+  const ColumnRay ray = renderState.canvas->columnTable[column];
+  const int32_t depth =
+      ColumnWallDepth(ray.cx, ray.f, ToVec3(*wall.camera1), ToVec3(*wall.camera2));
+  return depth < kNearDepth ? kNearDepth : depth;
+}
+
+// The neighbour sector's ceiling and floor along a wall into another sector, screen y (22.10) at
+// the wall's two ends. Projection stores them in the partner; a one-sided opening (no partner)
+// has them worked out again from its own clipped depths, the same values.
+struct NeighbourEdges {
+  int32_t ceilingLeftY;
+  int32_t floorLeftY;
+  int32_t ceilingRightY;
+  int32_t floorRightY;
+};
+
+NeighbourEdges NeighbourOf(const Wall& wall) {
+  if (wall.partner != nullptr) {
+    const Wall& p = *wall.partner;
+    return NeighbourEdges{p.ceilingLeftY, p.floorLeftY, p.ceilingRightY, p.floorRightY};
+  }
+  const int32_t eye = renderState.eyeY;
+  const Sector& n = *wall.sectorBeyond;
+  const int32_t ceilRel = (n.ceilingHeight - eye) * 1024;
+  const int32_t floorRel = (n.floorHeight - eye) * 1024;
+  return NeighbourEdges{
+      ProjectHeight(ceilRel, wall.depthLeft), ProjectHeight(floorRel, wall.depthLeft),
+      ProjectHeight(ceilRel, wall.depthRight), ProjectHeight(floorRel, wall.depthRight)};
+}
+
+// A line across the wall's columns from (l, yl) to (r, yr), evaluated at the window's ends where
+// they lie inside the wall.
+struct Span {
+  int32_t left;
+  int32_t right;
+};
+
+Span SpanInWindow(int32_t yl, int32_t yr, int32_t l, int32_t r, const ClipWindow& window) {
+  auto at = [&](int32_t c) {
+    return yl + static_cast<int32_t>(int64_t{c - l} * (yr - yl) / (r - l));
+  };
+  return Span{l < window.left ? at(window.left) : yl, r > window.right ? at(window.right) : yr};
+}
+
+void TransformAndSortObjects(Region& region) {
+  for (ListNode* node = region.objects.head; node != nullptr; node = node->next) {
+    static_cast<WorldObject*>(node->item)->Transform();
+  }
+  region.objects.Sort();
+}
+
+void DrawPlane(Region& region, const PolygonPoint* polygon, uint32_t flags,
+               const TextureRef& texture, int32_t rel, const ClipWindow& window) {
+  Canvas& canvas = *renderState.canvas;
+  if (!canvas.ClipRegionPolygon(polygon, region.polygonCount, window))
+    return;
+  if (flags & kSolidSurface) {
+    canvas.DrawFloorSpans(FloorTexels(texture.bitmap), rel >> 10, region.nearDepth >> 4,
+                          region.farDepth >> 4);
+  } else {
+    canvas.DrawSkyPolygon(renderState.currentCamera->map->sky);
+  }
+}
+
+void DrawWalls(Region& region, Sector& sector) {
+  const Bitmap& sky = renderState.currentCamera->map->sky;
+  for (Wall* wall : region.walls) {
+    Wall& x = *wall;
+    if (!x.drawable)
+      continue;
+    if (x.type == kClosedWall) {
+      if (x.flags & kSolidSurface) {
+        DrawWallSlab(x, x.ceilingLeftY, x.ceilingRightY, x.floorLeftY, x.floorRightY,
+                     sector.ceilingHeight, sector.floorHeight);
+      }
+      if (x.flags & kBackdropSurface) {
+        DrawBackdropWall(x, sky, x.ceilingLeftY, x.ceilingRightY, x.floorLeftY, x.floorRightY);
+      }
+    } else if (x.type == kOtherSectorOpening) {
+      const Sector& n = *x.sectorBeyond;
+      const NeighbourEdges p = NeighbourOf(x);
+      if (n.ceilingHeight < sector.ceilingHeight) {  // the upper step
+        DrawWallSlab(x, x.ceilingLeftY, x.ceilingRightY, p.ceilingLeftY, p.ceilingRightY,
+                     sector.ceilingHeight, n.ceilingHeight);
+      }
+      if (n.floorHeight > sector.floorHeight) {  // the lower step
+        DrawWallSlab(x, p.floorLeftY, p.floorRightY, x.floorLeftY, x.floorRightY, n.floorHeight,
+                     sector.floorHeight);
+      }
+    }
+  }
+}
+
+void DrawObjects(Region& region) {
+  for (ListNode* node = region.objects.head; node != nullptr; node = node->next) {
+    WorldObject* object = static_cast<WorldObject*>(node->item);
+    if (object->drawn)
+      object->Draw();
+  }
+}
+
+void DrawOpenings(Region& region, Sector& sector, const ClipWindow& w) {
+  for (Wall* wall : region.walls) {
+    Wall& x = *wall;
+    if (x.type == kClosedWall || !x.passable)
+      continue;
+    int32_t l = x.screenLeft;
+    int32_t r = x.screenRight;
+    if (!(l < w.right && r > w.left))
+      continue;
+    if (l < w.left)
+      l = w.left;
+    if (r > w.right)
+      r = w.right;
+    if (l >= r)
+      continue;
+    ClipWindow v{l, w.top, r, w.bottom};
+    if (x.type == kSameSectorOpening) {
+      DrawRegion(*x.regionBeyond, sector, v);
+    } else {
+      NarrowPortalWindow(x, v);
+      DrawRegion(*x.regionBeyond, *x.sectorBeyond, v);
+    }
+  }
+}
+
+}  // namespace
+
+void ProjectWall(Wall& wall, int32_t floorRel, int32_t ceilRel) {
+  const RenderState& rs = renderState;
+  const Vertex& a = *wall.camera1;
+  const Vertex& b = *wall.camera2;
+  wall.drawable = 0;
+  wall.passable = 0;
+  int32_t zA = a.z;
+  int32_t zB = b.z;
+  const Camera& camera = *rs.currentCamera;
+  const int32_t side = (wall.z1 - camera.z) * wall.nz + (wall.x1 - camera.x) * wall.nx;
+  if ((zA < kNearDepth && zB < kNearDepth) || side < 0)
+    return;
+  const int32_t canvasRight = rs.canvas->width * 1024;
+  int32_t left = 0;
+  int32_t right = canvasRight;
+  if (zA < kNearDepth) {
+    zA = EdgeColumnDepth(0, wall);
+  } else {
+    left = ProjectColumn(a.x, zA);
+  }
+  if (zB < kNearDepth) {
+    zB = EdgeColumnDepth(rs.canvas->width - 1, wall);
+  } else {
+    right = ProjectColumn(b.x, zB);
+  }
+  if (!(right > left && right > 0 && left < canvasRight))
+    return;
+  wall.ceilingLeftY = ProjectHeight(ceilRel, zA);
+  wall.floorLeftY = ProjectHeight(floorRel, zA);
+  wall.ceilingRightY = ProjectHeight(ceilRel, zB);
+  wall.floorRightY = ProjectHeight(floorRel, zB);
+  wall.depthLeft = zA;
+  wall.depthRight = zB;
+  wall.screenLeft = left >> 10;
+  wall.screenRight = right >> 10;
+  wall.drawable = 1;
+  wall.passable = 1;
+  if (wall.type == kOtherSectorOpening && wall.partner != nullptr) {
+    const Sector& n = *wall.sectorBeyond;
+    const int32_t nCeil = (n.ceilingHeight - rs.eyeY) * 1024;
+    const int32_t nFloor = (n.floorHeight - rs.eyeY) * 1024;
+    Wall& p = *wall.partner;
+    p.ceilingLeftY = ProjectHeight(nCeil, zA);
+    p.floorLeftY = ProjectHeight(nFloor, zA);
+    p.ceilingRightY = ProjectHeight(nCeil, zB);
+    p.floorRightY = ProjectHeight(nFloor, zB);
+  }
+  // The opening is never crossed back in this frame.
+  if (wall.partner != nullptr)
+    wall.partner->passable = 0;
+}
+
+void ProjectRegionPolygon(Region& region, int32_t floorRel, int32_t ceilRel) {
+  const int32_t n = static_cast<int32_t>(region.cameraList.size());
+  PolygonPoint* clipped = region.nearClipped.data();
+  // The loader gives every buffer room for twice the wall count; cutting a polygon at a plane
+  // adds at most half its vertex count.
+  const int32_t room = static_cast<int32_t>(std::min(
+      {region.nearClipped.size(), region.floorPolygon.size(), region.ceilingPolygon.size()}));
+  int32_t nearest = 16777216;
+  int32_t farthest = -16777216;
+  int32_t k = 0;
+  if (n > 0) {
+    const Vertex* prev = region.cameraList[n - 1];
+    for (int32_t i = 0; i < n; ++i) {
+      const Vertex* cur = region.cameraList[i];
+      if (prev->z < nearest)
+        nearest = prev->z;
+      if (prev->z > farthest)
+        farthest = prev->z;
+      if (prev->z >= kPolygonNearDepth && k < room) {
+        clipped[k++] = PolygonPoint{prev->x, prev->z};
+      }
+      if ((prev->z < kPolygonNearDepth) != (cur->z < kPolygonNearDepth) && k < room) {
+        const int64_t along = int64_t{kPolygonNearDepth - prev->z} * (cur->x - prev->x);
+        clipped[k++] = PolygonPoint{prev->x + static_cast<int32_t>(along / (cur->z - prev->z)),
+                                    kPolygonNearDepth};
+      }
+      prev = cur;
+    }
+  }
+  region.nearDepth = nearest >> 10;
+  region.farDepth = farthest >> 10;
+  region.polygonCount = k;
+  PolygonPoint* floor = region.floorPolygon.data();
+  PolygonPoint* ceiling = region.ceilingPolygon.data();
+  for (int32_t i = 0; i < k; ++i) {
+    const int32_t x = clipped[i].x;
+    const int32_t z = clipped[i].y;
+    const int32_t sx = ProjectColumn(x, z);
+    floor[i] = PolygonPoint{sx, ProjectHeight(floorRel, z)};
+    ceiling[k - 1 - i] = PolygonPoint{sx, ProjectHeight(ceilRel, z)};
+  }
+}
+
+void NarrowPortalWindow(const Wall& wall, ClipWindow& window) {
+  const int32_t l = wall.screenLeft;
+  const int32_t r = wall.screenRight;
+  if (r <= l)
+    return;
+  const NeighbourEdges p = NeighbourOf(wall);
+  const int32_t bottomBefore = window.bottom;
+  // Upper edge: the line lower on the screen at its left end (the lower ceiling), this sector's
+  // on a tie; its higher point.
+  const Span ownCeiling = SpanInWindow(wall.ceilingLeftY, wall.ceilingRightY, l, r, window);
+  const Span nextCeiling = SpanInWindow(p.ceilingLeftY, p.ceilingRightY, l, r, window);
+  const Span upper = nextCeiling.left > ownCeiling.left ? nextCeiling : ownCeiling;
+  const int32_t t = std::min(upper.left, upper.right) >> 10;
+  if (window.top < t && t < window.bottom)
+    window.top = t;
+  // Lower edge: again the line lower on the screen at its left end, which is the lower floor,
+  // the neighbour's on a tie; its lower point. The window thus reaches down to the lower of the
+  // two floors; the lower step drawn afterwards covers what lies between them.
+  const Span nextFloor = SpanInWindow(p.floorLeftY, p.floorRightY, l, r, window);
+  const Span ownFloor = SpanInWindow(wall.floorLeftY, wall.floorRightY, l, r, window);
+  const Span lower = ownFloor.left > nextFloor.left ? ownFloor : nextFloor;
+  const int32_t b = std::max(lower.left, lower.right) >> 10;
+  if (window.top < b && b < bottomBefore)
+    window.bottom = b;
+}
+
+void DrawRegion(Region& region, Sector& sector, const ClipWindow& window) {
+  if (walk.depth == 0) {
+    const Canvas& canvas = *renderState.canvas;
+    if (canvas.width <= 0 || canvas.height <= 0)
+      return;  // nothing to draw into
+    const Map* map = renderState.currentCamera->map;
+    const int64_t regions = map != nullptr ? static_cast<int64_t>(map->regions.size()) : 0;
+    walk.drawsLeft = kBaseRegionDraws + kRegionDrawsPerRegion * regions;
+  }
+  // Bounds for maps whose openings lead in circles; a well-formed map never meets them.
+  if (walk.depth == kMaxOpeningDepth || walk.drawsLeft == 0 || OnPath(&region))
+    return;
+  --walk.drawsLeft;
+  const int32_t eye = renderState.eyeY;
+  const int32_t floorRel = (sector.floorHeight - eye) * 1024;
+  const int32_t ceilRel = (sector.ceilingHeight - eye) * 1024;
+
+  if (static_cast<uint32_t>(region.frameStamp) < frameNumber) {
+    for (Wall* wall : region.walls)
+      ProjectWall(*wall, floorRel, ceilRel);
+    ProjectRegionPolygon(region, floorRel, ceilRel);
+    TransformAndSortObjects(region);
+    region.frameStamp = static_cast<int32_t>(frameNumber);
+  }
+
+  walk.path[walk.depth++] = &region;
+  DrawOpenings(region, sector, window);
+  --walk.depth;
+
+  SetRegion(&sector, window);
+  if (region.polygonCount > 0) {
+    if (floorRel < 0) {
+      DrawPlane(region, region.floorPolygon.data(), sector.floorFlags, sector.floorTexture,
+                floorRel, window);
+    }
+    if (ceilRel > 0) {
+      DrawPlane(region, region.ceilingPolygon.data(), sector.ceilingFlags, sector.ceilingTexture,
+                ceilRel, window);
+    }
+  }
+  DrawWalls(region, sector);
+  DrawObjects(region);
+}
+
+}  // namespace vavodor

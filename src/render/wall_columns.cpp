@@ -1,0 +1,228 @@
+#include "render/wall_columns.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "data/bitmap.h"
+#include "data/map_records.h"
+#include "render/canvas.h"
+#include "render/column_batch.h"
+#include "render/fixed_math.h"
+#include "render/render_state.h"
+#include "render/sky_column.h"
+#include "render/surface_texels.h"
+
+namespace vavodor {
+
+namespace {
+
+// An edge stepped across n columns by an exact integer DDA in 22.10: the quotient every column,
+// and one more unit whenever the accumulated remainder has passed half a column.
+class EdgeStepper {
+ public:
+  EdgeStepper(int32_t from, int32_t to, int32_t n) : value(from), error(-n), twiceN(2 * n) {
+    const int32_t delta = to - from;
+    quotient = delta / n;
+    // Ends in the same whole row step by the quotient alone.
+    remainder2 = ((from ^ to) & ~kFixed10Frac) == 0 ? 0 : std::abs(delta % n) * 2;
+    unit = delta < 0 ? -1 : 1;
+  }
+  int32_t Value() const { return value; }
+  void Step() {
+    value += quotient;
+    error += remainder2;
+    if (error > 0) {
+      value += unit;
+      error -= twiceN;
+    }
+  }
+
+ private:
+  int32_t value;
+  int32_t quotient = 0;
+  int32_t remainder2 = 0;
+  int32_t unit = 1;
+  int32_t error;
+  int32_t twiceN;
+};
+
+// Runs the common column set-up of both wall drawers: horizontal clipping of the edges to the
+// clip window, the two edge DDAs, and the vertical range of each column. draw(c, top, bottom,
+// first, rows) is called for every column with rows > 0 to fill, first being the first row.
+template <typename DrawColumn>
+void ForEachWallColumn(const Wall& wall, int32_t topL, int32_t topR, int32_t botL, int32_t botR,
+                       DrawColumn draw) {
+  const ClipWindow& w = renderState.clipWindow;
+  const int32_t l = wall.screenLeft;
+  const int32_t r = wall.screenRight;
+  if (w.right <= l || w.left >= r)
+    return;
+  int32_t start = l;
+  int32_t end = r;
+  const int32_t callerTopL = topL;
+  const int32_t callerBotL = botL;
+  if (l < w.left) {
+    topL = callerTopL + static_cast<int32_t>(int64_t{w.left - l} * (topR - callerTopL) / (r - l));
+    botL = callerBotL + static_cast<int32_t>(int64_t{w.left - l} * (botR - callerBotL) / (r - l));
+    start = w.left;
+  }
+  if (r > w.right) {
+    topR = callerTopL + static_cast<int32_t>(int64_t{w.right - l} * (topR - callerTopL) / (r - l));
+    botR = callerBotL + static_cast<int32_t>(int64_t{w.right - l} * (botR - callerBotL) / (r - l));
+    end = w.right;
+  }
+  const int32_t n = end - start;
+  if (n <= 0)
+    return;
+  EdgeStepper top(topL, topR, n);
+  EdgeStepper bottom(botL, botR, n);
+  for (int32_t c = start; c < end; ++c, top.Step(), bottom.Step()) {
+    const int32_t t = top.Value();
+    const int32_t b = bottom.Value();
+    if (b - t <= 0)
+      continue;
+    const int32_t first = std::max(t >> 10, w.top);
+    const int32_t last = std::min((b + 1023) >> 10, w.bottom);
+    if (last <= first)
+      continue;
+    draw(c, t, b, first, last - first);
+  }
+}
+
+int32_t WallLight(int32_t depth, int32_t zMax, int32_t intensity) {
+  int32_t d = std::abs(depth);
+  if (d > zMax)
+    d = zMax;
+  int32_t light = 128 - (d >> 4) + intensity;
+  if (light > 255)
+    light = 255;
+  if (light < 0)
+    light = 0;
+  return light;
+}
+
+// One column of a wall slab: rows texels of a texture column from out down; v and s are 8.16
+// (texel row of the first pixel, texel rows per screen row).
+struct WallStrip {
+  uint8_t* out;
+  int32_t rows;
+  const uint8_t* column;
+  const uint8_t* light;  // the colour table's row of the column's light level
+  uint32_t v;
+  uint32_t s;
+
+  void Fill(ptrdiff_t stride, int32_t from, int32_t count) const {
+    // Locals, not members: the byte stores below could alias the strip, which would make the
+    // compiler reload every member after every pixel.
+    const uint8_t* const texels = column;
+    const uint8_t* const lit = light;
+    // The texel row is bits 16 to 22 of v; shifted up by 9 they are the top 7 bits, read with one
+    // shift. Shifting before or after the additions gives the same bits.
+    const uint32_t step = s << 9;
+    auto lookup = [texels](uint32_t at) { return size_t{texels[at >> 25]} << 8; };
+    uint8_t* p = out + from * stride;
+    uint32_t at = (v << 9) + static_cast<uint32_t>(from) * step;
+    for (; count >= 4; count -= 4) {
+      p[0] = lit[lookup(at)];
+      p[stride] = lit[lookup(at + step)];
+      p[2 * stride] = lit[lookup(at + 2 * step)];
+      p[3 * stride] = lit[lookup(at + 3 * step)];
+      at += 4 * step;
+      p += 4 * stride;
+    }
+    for (; count > 0; --count) {
+      *p = lit[lookup(at)];
+      at += step;
+      p += stride;
+    }
+  }
+};
+
+// The per-wall constants of DrawWallSlab and the set-up of one of its columns.
+class SlabTexturing {
+ public:
+  SlabTexturing(const Wall& wall, int32_t high, int32_t low)
+      : canvas(*renderState.canvas),
+        columns(WallColumns(wall.texture.bitmap)),
+        windowTop(renderState.clipWindow.top),
+        intensity(renderState.currentSector->intensity),
+        // The ends with 5 fractional bits, which leaves room for the products with f and cx.
+        ax(wall.camera1->x >> 5),
+        az(wall.camera1->z >> 5),
+        dx((wall.camera2->x >> 5) - ax),
+        dz((wall.camera2->z >> 5) - az),
+        zA(wall.camera1->z >> 10),
+        zB(wall.camera2->z >> 10),
+        zMax(std::max(zA, zB)),
+        heightTexels(int64_t{(high - low) * 4} * 4294967296LL),
+        length(wall.length) {}
+
+  WallStrip Strip(int32_t c, int32_t top, int32_t bottom, int32_t first, int32_t rows) const {
+    // Where the column's ray meets the wall: t is the 16.16 fraction of the way from camera1.
+    const ColumnRay ray = canvas.columnTable[c];
+    const int32_t den = ray.cx * dz - ray.f * dx;
+    int32_t t = 0;
+    int32_t u = 0;
+    if (den != 0) {
+      t = static_cast<int32_t>(int64_t{ray.f * ax - ray.cx * az} * 65536 / den);
+      u = static_cast<int32_t>((int64_t{length} * t) >> 16) & kTextureMask;
+    }
+    const int32_t depth = static_cast<int32_t>((int64_t{zB - zA} * t) >> 16) + zA;
+    // Texel rows per screen row in 8.24; the texture is anchored at the slab's upper edge, which
+    // shows texel row 0.
+    int32_t s = static_cast<int32_t>(heightTexels / (bottom - top));
+    int32_t v = static_cast<int32_t>((int64_t{(-top) & 1023} * s) >> 10);
+    if ((top >> 10) < windowTop)
+      v += (windowTop - (top >> 10)) * s;
+    v >>= 8;
+    s >>= 8;
+    return WallStrip{canvas.rowTable[first] + c,
+                     rows,
+                     columns[u],
+                     canvas.colorTable + WallLight(depth, zMax, intensity),
+                     static_cast<uint32_t>(v),
+                     static_cast<uint32_t>(s)};
+  }
+
+ private:
+  const Canvas& canvas;
+  const uint8_t* const* columns;
+  int32_t windowTop;
+  int32_t intensity;
+  int32_t ax;
+  int32_t az;
+  int32_t dx;
+  int32_t dz;
+  int32_t zA;  // whole units
+  int32_t zB;
+  int32_t zMax;
+  int64_t heightTexels;  // (high − low) in 8.24 times 1024, divided by a 22.10 height
+  int32_t length;
+};
+
+}  // namespace
+
+void DrawWallSlab(const Wall& wall, int32_t topL, int32_t topR, int32_t botL, int32_t botR,
+                  int32_t high, int32_t low) {
+  const SlabTexturing texturing(wall, high, low);
+  ColumnBatch<WallStrip> batch(renderState.rowStride);
+  ForEachWallColumn(wall, topL, topR, botL, botR,
+                    [&](int32_t c, int32_t top, int32_t bottom, int32_t first, int32_t rows) {
+                      batch.Add(texturing.Strip(c, top, bottom, first, rows));
+                    });
+}
+
+void DrawBackdropWall(const Wall& wall, const Bitmap& sky, int32_t topL, int32_t topR, int32_t botL,
+                      int32_t botR) {
+  const RenderState& rs = renderState;
+  const Canvas& canvas = *rs.canvas;
+  const SkyMapping mapping(canvas, UsableSky(sky), rs.viewAngle);
+  const int32_t stride = rs.rowStride;
+  ForEachWallColumn(wall, topL, topR, botL, botR,
+                    [&](int32_t c, int32_t, int32_t, int32_t first, int32_t rows) {
+                      mapping.Fill(canvas.rowTable[first] + c, stride, c, first, rows);
+                    });
+}
+
+}  // namespace vavodor

@@ -1,0 +1,230 @@
+// The clipper and the floor filler take shortcuts for speed (passes that cut nothing are not
+// run, both texture coordinates step in one register, rows are unrolled). These tests hold them
+// to the plain algorithm, written out here step by step, on many random polygons and views.
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "draw_target.h"
+#include "render/canvas.h"
+#include "render/sine_table.h"
+
+namespace vavodor {
+namespace {
+
+using test::DrawTarget;
+using Polygon = std::vector<PolygonPoint>;
+
+// One Sutherland–Hodgman pass as written: every edge from (last, first) on.
+template <typename Inside, typename Cut>
+Polygon PlainPass(const Polygon& in, Inside inside, Cut cut) {
+  Polygon out;
+  PolygonPoint prev = in.back();
+  for (const PolygonPoint& cur : in) {
+    if (inside(prev))
+      out.push_back(prev);
+    if (inside(prev) != inside(cur))
+      out.push_back(cut(prev, cur));
+    prev = cur;
+  }
+  return out;
+}
+
+PolygonPoint PlainCutX(PolygonPoint a, PolygonPoint b, int32_t x) {
+  if (b.x < a.x)
+    std::swap(a, b);
+  return {x, a.y + static_cast<int32_t>(int64_t{x - a.x} * (b.y - a.y) / (b.x - a.x))};
+}
+
+PolygonPoint PlainCutY(PolygonPoint a, PolygonPoint b, int32_t y) {
+  if (b.y < a.y)
+    std::swap(a, b);
+  return {a.x + static_cast<int32_t>(int64_t{y - a.y} * (b.x - a.x) / (b.y - a.y)), y};
+}
+
+// The plain clipper; empty when fewer than three vertices remain after a pass.
+Polygon PlainClip(Polygon p, const ClipWindow& w) {
+  const int32_t x0 = w.left * 1024, x1 = w.right * 1024, y0 = w.top * 1024, y1 = w.bottom * 1024;
+  p = PlainPass(
+      p, [&](PolygonPoint v) { return v.x >= x0; },
+      [&](PolygonPoint a, PolygonPoint b) { return PlainCutX(a, b, x0); });
+  if (p.size() < 3)
+    return {};
+  p = PlainPass(
+      p, [&](PolygonPoint v) { return v.x < x1; },
+      [&](PolygonPoint a, PolygonPoint b) { return PlainCutX(a, b, x1); });
+  if (p.size() < 3)
+    return {};
+  p = PlainPass(
+      p, [&](PolygonPoint v) { return v.y >= y0; },
+      [&](PolygonPoint a, PolygonPoint b) { return PlainCutY(a, b, y0); });
+  if (p.size() < 3)
+    return {};
+  p = PlainPass(
+      p, [&](PolygonPoint v) { return v.y < y1; },
+      [&](PolygonPoint a, PolygonPoint b) { return PlainCutY(a, b, y1); });
+  if (p.size() < 3)
+    return {};
+  return p;
+}
+
+// Random polygons around the window: convex ones (points on an ellipse, clockwise on the
+// screen) and arbitrary ones.
+Polygon RandomPolygon(std::mt19937& random, bool convex) {
+  std::uniform_int_distribution<int32_t> count(3, 12);
+  std::uniform_int_distribution<int32_t> coordinate(-200 * 1024, 500 * 1024);
+  const int32_t n = count(random);
+  Polygon p;
+  if (convex) {
+    const int32_t cx = coordinate(random) / 2 + 80 * 1024;
+    const int32_t cy = coordinate(random) / 2 + 50 * 1024;
+    const int32_t rx = std::uniform_int_distribution<int32_t>(1024, 300 * 1024)(random);
+    const int32_t ry = std::uniform_int_distribution<int32_t>(1024, 300 * 1024)(random);
+    const int32_t start = std::uniform_int_distribution<int32_t>(0, 2047)(random);
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t angle = start + i * 2048 / n;  // clockwise on the screen: y grows downwards
+      p.push_back({cx + static_cast<int32_t>(int64_t{rx} * Cosine(angle) >> 16),
+                   cy + static_cast<int32_t>(int64_t{ry} * Sine(angle) >> 16)});
+    }
+  } else {
+    for (int32_t i = 0; i < n; ++i)
+      p.push_back({coordinate(random), coordinate(random)});
+  }
+  return p;
+}
+
+TEST(FastPaths, TheClipperGivesThePlainAlgorithmsVertices) {
+  DrawTarget target;
+  target.canvas.AllocClipBuffers(200);
+  std::mt19937 random(12345);
+  int32_t clipped = 0;
+  for (int32_t trial = 0; trial < 20000; ++trial) {
+    const bool convex = trial % 2 == 0;
+    const Polygon p = RandomPolygon(random, convex);
+    const ClipWindow w{std::uniform_int_distribution<int32_t>(0, 150)(random),
+                       std::uniform_int_distribution<int32_t>(0, 90)(random),
+                       std::uniform_int_distribution<int32_t>(160, 320)(random),
+                       std::uniform_int_distribution<int32_t>(100, 200)(random)};
+    const Polygon expected = PlainClip(p, w);
+    const int32_t result =
+        target.canvas.ClipRegionPolygon(p.data(), static_cast<int32_t>(p.size()), w);
+    ASSERT_EQ(result, expected.empty() ? 0 : 1) << "trial " << trial;
+    if (result == 0)
+      continue;
+    ++clipped;
+    ASSERT_EQ(target.canvas.clippedCount, static_cast<int32_t>(expected.size())) << trial;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(target.canvas.clipBufferA[i].x, expected[i].x) << trial << " vertex " << i;
+      ASSERT_EQ(target.canvas.clipBufferA[i].y, expected[i].y) << trial << " vertex " << i;
+    }
+  }
+  EXPECT_GT(clipped, 5000);
+}
+
+// The floor fill as written: edge tables, then per row the depth, the two ends' texture
+// coordinates, the steps, the light, and one texel per pixel.
+void PlainFloor(const Polygon& poly, int32_t width, const std::vector<int32_t>& rowDistance,
+                const uint8_t* texture, const uint8_t* colours, int32_t h, int32_t nearLimit,
+                int32_t farLimit, int32_t intensity, int32_t camX, int32_t camZ, int32_t yaw,
+                std::vector<uint8_t>& picture) {
+  std::vector<int32_t> left(rowDistance.size()), right(rowDistance.size());
+  int32_t yMin = poly[0].y >> 10, yMax = yMin;
+  PolygonPoint prev = poly.back();
+  for (const PolygonPoint& cur : poly) {
+    const int32_t yp = prev.y >> 10, yc = cur.y >> 10;
+    yMin = std::min(yMin, yc);
+    yMax = std::max(yMax, yc);
+    if (yp < yc) {
+      const int32_t dx = (cur.x - prev.x) / (yc - yp);
+      for (int32_t y = yp; y < yc; ++y)
+        right[y] = prev.x + (y - yp) * dx;
+    } else if (yp > yc) {
+      const int32_t dx = (prev.x - cur.x) / (yp - yc);
+      for (int32_t y = yc; y < yp; ++y)
+        left[y] = cur.x + (y - yc) * dx;
+    }
+    prev = cur;
+  }
+  const int32_t s = Sine(yaw) >> 8, c = Cosine(yaw) >> 8, centre = width / 2, focal = width / 2;
+  for (int32_t y = yMin; y < yMax; ++y) {
+    const int32_t xl = left[y] >> 10;
+    const int32_t xr = std::min((right[y] + 1023) >> 10, width);
+    const int32_t n = xr - xl;
+    if (n <= 0)
+      continue;
+    const int32_t zs = (rowDistance[y] * h) >> 6;
+    const int32_t aL = ((xl - centre) * zs * 4) / (focal * 4);
+    const int32_t aR = ((xr - centre) * zs * 4) / (focal * 4);
+    int32_t u = aL * c + zs * s - camX * 65536;
+    int32_t v = camZ * 65536 + aL * s - zs * c;
+    const int32_t du = (aR * c + zs * s - camX * 65536 - u) / n;
+    const int32_t dv = (camZ * 65536 + aR * s - zs * c - v) / n;
+    int32_t d = std::abs(zs >> 12);
+    if (d < nearLimit)
+      d = nearLimit;
+    if (d > farLimit)
+      d = farLimit;
+    if (d > 128)
+      d = 128;
+    const int32_t light = std::clamp(intensity + 128 - d, 0, 255);
+    for (int32_t x = xl; x < xr; ++x) {
+      const uint8_t texel = texture[((u >> 16) & 127) * 128 + ((v >> 16) & 127)];
+      picture[static_cast<size_t>(y) * width + x] = colours[texel * 256 + light];
+      u += du;
+      v += dv;
+    }
+  }
+}
+
+TEST(FastPaths, TheFloorFillGivesThePlainAlgorithmsPixels) {
+  std::mt19937 random(777);
+  std::vector<uint8_t> texture(128 * 128);
+  for (uint8_t& t : texture)
+    t = static_cast<uint8_t>(random());
+  for (int32_t trial = 0; trial < 300; ++trial) {
+    const int32_t width = trial % 10 == 0 ? 1920 : 320;
+    const int32_t height = trial % 10 == 0 ? 1200 : 200;
+    DrawTarget target(width, height);
+    for (int i = 0; i < kColorTableSize; ++i)
+      target.colours[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+    target.canvas.SetPitch(std::uniform_int_distribution<int32_t>(-60, 60)(random));
+    target.camera.x = std::uniform_int_distribution<int32_t>(-30000, 30000)(random);
+    target.camera.z = std::uniform_int_distribution<int32_t>(-30000, 30000)(random);
+    target.camera.yaw = std::uniform_int_distribution<int32_t>(0, 4095)(random);
+    target.sector.intensity = std::uniform_int_distribution<int32_t>(-60, 60)(random);
+    BeginFrame(target.camera);
+    SetRegion(&target.sector, ClipWindow{0, 0, width, height});
+    Polygon p = RandomPolygon(random, true);
+    for (PolygonPoint& v : p) {
+      v.x = v.x * (width / 320);
+      v.y = v.y * (height / 200);
+    }
+    const ClipWindow whole{0, 0, width, height};
+    if (!target.canvas.ClipRegionPolygon(p.data(), static_cast<int32_t>(p.size()), whole)) {
+      continue;
+    }
+    const Polygon clipped(target.canvas.clipBufferA.begin(),
+                          target.canvas.clipBufferA.begin() + target.canvas.clippedCount);
+    const int32_t h = std::uniform_int_distribution<int32_t>(-300, 300)(random);
+    const int32_t nearLimit = std::uniform_int_distribution<int32_t>(-10, 40)(random);
+    const int32_t farLimit = std::uniform_int_distribution<int32_t>(0, 200)(random);
+    target.canvas.DrawFloorSpans(texture.data(), h, nearLimit, farLimit);
+    std::vector<uint8_t> expected(static_cast<size_t>(width) * height, 0xEE);
+    PlainFloor(clipped, width, target.canvas.rowDistance, texture.data(), target.colours.data(), h,
+               nearLimit, farLimit, target.sector.intensity, target.camera.x, target.camera.z,
+               target.camera.yaw, expected);
+    int32_t differences = 0;
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        differences += target.Pixel(x, y) != expected[static_cast<size_t>(y) * width + x];
+      }
+    }
+    ASSERT_EQ(differences, 0) << "trial " << trial;
+  }
+}
+
+}  // namespace
+}  // namespace vavodor
