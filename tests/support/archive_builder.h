@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "data/res_mgr.h"
 
@@ -35,6 +36,10 @@ class TempDir {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string leaf = "vavodor-test-";
     if (info != nullptr) leaf += std::string(info->test_suite_name()) + "-" + info->name();
+    // CTest runs every test in its own process, many at once, and a suite-wide directory has no
+    // test name: the process id and a counter keep each directory to its owner.
+    static int created = 0;
+    leaf += "-" + std::to_string(getpid()) + "-" + std::to_string(created++);
     for (char& c : leaf) {
       if (c == '/') c = '_';
     }
