@@ -10,7 +10,8 @@
 
 namespace vavodor {
 
-// Strip: a column of rows pixels; its Fill(stride, from, count) draws rows [from, from + count).
+// Strip: a column of rows pixels; its Fill(stride, from, count) draws rows [from, from + count),
+// and FillColumn(stride) all of them.
 template <typename Strip>
 class ColumnBatch {
  public:
@@ -27,7 +28,7 @@ class ColumnBatch {
 
   void Add(const Strip& strip) {
     if (strip.rows < kBatchedRows) {
-      strip.Fill(stride, 0, strip.rows);
+      strip.FillColumn(stride);
       return;
     }
     strips[count++] = strip;

@@ -50,21 +50,32 @@ void FillRow(uint8_t* out, int32_t n, const uint8_t* texels, const uint8_t* lit,
     // ((u >> 16) & 127) × 128 + ((v >> 16) & 127)
     return size_t{texels[((at >> 9) & (kTextureMask << 7)) | (at >> (kVShift + 16))]} << 8;
   };
-  uint8_t* const end = out + n;
-  for (; end - out >= 4; out += 4) {
-    const uint64_t uv1 = uv + step;
+  if (n < 4) {
+    for (; n > 0; --n, ++out) {
+      *out = lit[lookup(uv)];
+      uv += step;
+    }
+    return;
+  }
+  auto four = [&](uint8_t* at, uint64_t uv0) {
+    const uint64_t uv1 = uv0 + step;
     const uint64_t uv2 = uv1 + step;
     const uint64_t uv3 = uv2 + step;
-    out[0] = lit[lookup(uv)];
-    out[1] = lit[lookup(uv1)];
-    out[2] = lit[lookup(uv2)];
-    out[3] = lit[lookup(uv3)];
-    uv = uv3 + step;
+    at[0] = lit[lookup(uv0)];
+    at[1] = lit[lookup(uv1)];
+    at[2] = lit[lookup(uv2)];
+    at[3] = lit[lookup(uv3)];
+  };
+  // The last four pixels are one group, which may overlap the group before it: the pixels they
+  // share are written twice with the same values, and no remainder loop mispredicts. The product
+  // wraps exactly as the additions do.
+  uint8_t* const lastGroup = out + (n - 4);
+  const uint64_t lastUv = uv + static_cast<uint64_t>(n - 4) * step;
+  for (; n > 4; n -= 4, out += 4) {
+    four(out, uv);
+    uv += 4 * step;
   }
-  for (; out < end; ++out) {
-    *out = lit[lookup(uv)];
-    uv += step;
-  }
+  four(lastGroup, lastUv);
 }
 
 }  // namespace

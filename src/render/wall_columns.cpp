@@ -32,10 +32,11 @@ class EdgeStepper {
   void Step() {
     value += quotient;
     error += remainder2;
-    if (error > 0) {
-      value += unit;
-      error -= twiceN;
-    }
+    // All ones when the remainder has passed half a column: a mask, not a branch, since no
+    // predictor foresees the columns where that happens.
+    const int32_t past = -static_cast<int32_t>(error > 0);
+    value += unit & past;
+    error -= twiceN & past;
   }
 
  private:
@@ -112,31 +113,71 @@ struct WallStrip {
   uint32_t v;
   uint32_t s;
 
+  // Rows [from, from + count): a band of a batched column.
   void Fill(ptrdiff_t stride, int32_t from, int32_t count) const {
-    // Locals, not members: the byte stores below could alias the strip, which would make the
-    // compiler reload every member after every pixel.
-    const uint8_t* const texels = column;
-    const uint8_t* const lit = light;
-    // The texel row is bits 16 to 22 of v; shifted up by 9 they are the top 7 bits, read with one
-    // shift. Shifting before or after the additions gives the same bits.
-    const uint32_t step = s << 9;
-    auto lookup = [texels](uint32_t at) { return size_t{texels[at >> 25]} << 8; };
+    Texels texels(*this);
     uint8_t* p = out + from * stride;
-    uint32_t at = (v << 9) + static_cast<uint32_t>(from) * step;
+    uint32_t at = texels.Start(from);
     for (; count >= 4; count -= 4) {
-      p[0] = lit[lookup(at)];
-      p[stride] = lit[lookup(at + step)];
-      p[2 * stride] = lit[lookup(at + 2 * step)];
-      p[3 * stride] = lit[lookup(at + 3 * step)];
-      at += 4 * step;
+      texels.Four(p, stride, at);
+      at += 4 * texels.step;
       p += 4 * stride;
     }
     for (; count > 0; --count) {
-      *p = lit[lookup(at)];
-      at += step;
+      *p = texels.At(at);
+      at += texels.step;
       p += stride;
     }
   }
+
+  // All rows, for a column drawn at once. Its last four pixels are one group, which may overlap
+  // the group before it: the pixels they share are written twice with the same values, and no
+  // remainder loop mispredicts at the end of every column.
+  void FillColumn(ptrdiff_t stride) const {
+    Texels texels(*this);
+    uint8_t* p = out;
+    uint32_t at = texels.Start(0);
+    int32_t count = rows;
+    if (count < 4) {
+      for (; count > 0; --count) {
+        *p = texels.At(at);
+        at += texels.step;
+        p += stride;
+      }
+      return;
+    }
+    const int32_t last = count - 4;
+    uint8_t* const lastGroup = p + last * stride;
+    const uint32_t lastAt = at + static_cast<uint32_t>(last) * texels.step;
+    for (; count > 4; count -= 4) {
+      texels.Four(p, stride, at);
+      at += 4 * texels.step;
+      p += 4 * stride;
+    }
+    texels.Four(lastGroup, stride, lastAt);
+  }
+
+ private:
+  // The strip's pointers and step as locals of the fill: the byte stores could alias the strip,
+  // which would make the compiler reload every member after every pixel.
+  struct Texels {
+    const uint8_t* column;
+    const uint8_t* lit;
+    uint32_t v;
+    // The texel row is bits 16 to 22 of v; shifted up by 9 they are the top 7 bits, read with
+    // one shift. Shifting before or after the additions gives the same bits.
+    uint32_t step;
+    explicit Texels(const WallStrip& strip)
+        : column(strip.column), lit(strip.light), v(strip.v), step(strip.s << 9) {}
+    uint32_t Start(int32_t row) const { return (v << 9) + static_cast<uint32_t>(row) * step; }
+    uint8_t At(uint32_t at) const { return lit[size_t{column[at >> 25]} << 8]; }
+    void Four(uint8_t* p, ptrdiff_t stride, uint32_t at) const {
+      p[0] = At(at);
+      p[stride] = At(at + step);
+      p[2 * stride] = At(at + 2 * step);
+      p[3 * stride] = At(at + 3 * step);
+    }
+  };
 };
 
 // The per-wall constants of DrawWallSlab and the set-up of one of its columns.

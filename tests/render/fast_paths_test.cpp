@@ -1,6 +1,8 @@
-// The clipper and the floor filler take shortcuts for speed (passes that cut nothing are not
-// run, both texture coordinates step in one register, rows are unrolled). These tests hold them
-// to the plain algorithm, written out here step by step, on many random polygons and views.
+// The clipper, the floor filler and the wall columns take shortcuts for speed (passes that cut
+// nothing are not run, both texture coordinates step in one register, rows and columns are
+// unrolled with a last group of four that may overlap the one before, tall columns are drawn in
+// bands). These tests hold them to the plain algorithm, written out here step by step, on many
+// random polygons and views, and to the plain result for every column height.
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -8,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "data/bitmap.h"
 #include "draw_target.h"
 #include "render/canvas.h"
 #include "render/sine_table.h"
+#include "render/wall_columns.h"
 
 namespace vavodor {
 namespace {
@@ -223,6 +227,43 @@ TEST(FastPaths, TheFloorFillGivesThePlainAlgorithmsPixels) {
       }
     }
     ASSERT_EQ(differences, 0) << "trial " << trial;
+  }
+}
+
+// A slab h units high over h rows steps exactly one texel row per row, so a texture whose texel
+// is its row shows row i mod 128 at the slab's i-th row. Every height from one row up is drawn:
+// columns shorter than a group of four, the last group overlapping the one before, and columns
+// tall enough to be drawn in bands beside their neighbours; nothing is painted above or below.
+TEST(FastPaths, WallColumnsOfEveryHeightShowOneTexelRowPerRow) {
+  DrawTarget target(320, 400);
+  Bitmap texture(128, 128);
+  for (int32_t u = 0; u < 128; ++u) {
+    for (int32_t v = 0; v < 128; ++v)
+      texture.columns[u][v] = static_cast<uint8_t>(v);
+  }
+  Vertex a{-100 * 1024, 100 * 1024};
+  Vertex b{100 * 1024, 100 * 1024};
+  Wall wall;
+  wall.camera1 = &a;
+  wall.camera2 = &b;
+  wall.length = 200;
+  wall.texture.bitmap = &texture;
+  constexpr int32_t kTop = 10;
+  for (int32_t h = 1; h <= 380; ++h) {
+    target.Clear();
+    // Eleven columns: a whole batch and three more.
+    wall.screenLeft = 100;
+    wall.screenRight = 111;
+    DrawWallSlab(wall, kTop * 1024, kTop * 1024, (kTop + h) * 1024, (kTop + h) * 1024, h, 0);
+    int32_t wrong = 0;
+    for (int32_t x = 99; x <= 111; ++x) {
+      const bool inside = x >= 100 && x < 111;
+      for (int32_t y = 0; y < 400; ++y) {
+        const bool painted = inside && y >= kTop && y < kTop + h;
+        wrong += painted ? target.Pixel(x, y) != ((y - kTop) & 127) : target.Painted(x, y);
+      }
+    }
+    ASSERT_EQ(wrong, 0) << "height " << h;
   }
 }
 
