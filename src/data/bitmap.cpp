@@ -124,11 +124,14 @@ bool Bitmap::Create(uint32_t newWidth, uint32_t newHeight) {
 void Bitmap::ToColumns() {
   if (pixels == nullptr)
     return;
-  std::vector<uint8_t> reordered;
-  reordered.reserve(uint64_t{width} * height);
+  // Every world load reorders all its textures, sprites and the sky: one pass writing through a
+  // pointer, no per-pixel push_back.
+  std::vector<uint8_t> reordered(uint64_t{width} * height);
+  uint8_t* out = reordered.data();
   for (uint32_t x = 0; x < width; ++x) {
-    for (uint32_t y = 0; y < height; ++y)
-      reordered.push_back(pixels[uint64_t{y} * width + x]);
+    const uint8_t* in = pixels + x;
+    for (uint32_t y = 0; y < height; ++y, in += width)
+      *out++ = *in;
   }
   std::memcpy(pixels, reordered.data(), reordered.size());
 }
