@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -116,6 +117,11 @@ struct LoadFailure {
   bool truncate;
   const char* expected;  // part of the message
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LoadFailure& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class EngineLoadFailureTest : public EngineTest,
                               public ::testing::WithParamInterface<LoadFailure> {};

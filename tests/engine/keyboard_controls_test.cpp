@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct PollCase {
   KeysDown keys;
   std::vector<std::string> calls;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PollCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 KeysDown Keys(std::initializer_list<bool KeysDown::*> down) {
   KeysDown keys;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "data/map.h"
@@ -87,6 +88,11 @@ struct WalkerCase {
   std::vector<int32_t> ys;  // after steps 1, 2, ...
   int32_t finalVy;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const WalkerCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class WalkerStepTest : public ::testing::TestWithParam<WalkerCase> {};
 

@@ -1,6 +1,7 @@
 // Each mistake the world compiler must refuse, as a small source written by the test: the
 // check fails and one message names the source file, the line of the mistake and the problem.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct ValidationCase {
   const char* marker;   // text on the line the message must name
   const char* problem;  // part of the message
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ValidationCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 std::string Sector(const std::string& regions) {
   return R"(
