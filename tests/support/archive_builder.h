@@ -18,11 +18,14 @@ namespace vavodor::test {
 
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+inline Bytes ToBytes(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
 
 // Appends v as 32-bit little-endian.
 inline void PutU32(Bytes& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 inline void PutU16(Bytes& out, uint16_t v) {
   out.push_back(static_cast<uint8_t>(v));
@@ -35,13 +38,15 @@ class TempDir {
   TempDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string leaf = "vavodor-test-";
-    if (info != nullptr) leaf += std::string(info->test_suite_name()) + "-" + info->name();
+    if (info != nullptr)
+      leaf += std::string(info->test_suite_name()) + "-" + info->name();
     // CTest runs every test in its own process, many at once, and a suite-wide directory has no
     // test name: the process id and a counter keep each directory to its owner.
     static int created = 0;
     leaf += "-" + std::to_string(getpid()) + "-" + std::to_string(created++);
     for (char& c : leaf) {
-      if (c == '/') c = '_';
+      if (c == '/')
+        c = '_';
     }
     path_ = std::filesystem::temp_directory_path() / leaf;
     std::filesystem::remove_all(path_);
@@ -70,8 +75,8 @@ inline std::string WriteArchive(const TempDir& dir, const std::vector<EntrySpec>
   ResMgr rez;
   EXPECT_TRUE(rez.Open(path.c_str(), kResCreate, 1, 99)) << rez.Error();
   for (const auto& e : entries) {
-    EXPECT_TRUE(rez.Write(e.name.c_str(), e.data.data(), static_cast<uint32_t>(e.data.size()),
-                          nullptr))
+    EXPECT_TRUE(
+        rez.Write(e.name.c_str(), e.data.data(), static_cast<uint32_t>(e.data.size()), nullptr))
         << rez.Error();
   }
   EXPECT_TRUE(rez.Close());
