@@ -26,10 +26,20 @@ void ResetBitmap(Bitmap& bitmap) {
 }
 
 // A list line that would go beyond its array ends the load rather than write past it.
-Status CheckCapacity(int32_t lineIndex, int32_t capacity, const char* what) {
-  if (lineIndex < capacity)
-    return Status::Ok();
-  return Status::Error("more than " + std::to_string(capacity) + " " + what);
+// Loads images[n] from the entry named by line n of an image list ("MBMPS.TXT", "MTXTS.TXT");
+// `what` names the images in the message for a list longer than the array.
+Status LoadImageList(ResMgr& resMgr, const char* name, Bitmap* images, int32_t capacity,
+                     const char* what, int32_t& lineCount) {
+  return WalkList(
+      resMgr, name,
+      [&](int32_t line, const char* token) {
+        if (line >= capacity)
+          return Status::Error("more than " + std::to_string(capacity) + " " + what);
+        char imageName[kTokenBufferSize];
+        CopyToken(token, imageName);
+        return images[line].Load(resMgr, imageName);
+      },
+      lineCount);
 }
 
 }  // namespace
@@ -128,33 +138,14 @@ Status Map::ReadRawImage(ResMgr& resMgr, const char* name) {
 }
 
 Status Map::LoadSpriteImages(ResMgr& resMgr, const char* name, int32_t& lineCount) {
-  Status status = WalkList(
-      resMgr, name,
-      [&](int32_t line, const char* token) {
-        Status room = CheckCapacity(line, kMaxSpriteImages, "sprite images");
-        if (!room)
-          return room;
-        char imageName[kTokenBufferSize];
-        CopyToken(token, imageName);
-        return spriteImages[line].Load(resMgr, imageName);
-      },
-      lineCount);
+  Status status = LoadImageList(resMgr, name, spriteImages.data(), kMaxSpriteImages,
+                                "sprite images", lineCount);
   spriteImageCount = status ? static_cast<uint32_t>(lineCount) : 0;
   return status;
 }
 
 Status Map::LoadTextures(ResMgr& resMgr, const char* name, int32_t& lineCount) {
-  Status status = WalkList(
-      resMgr, name,
-      [&](int32_t line, const char* token) {
-        Status room = CheckCapacity(line, kMaxTextures, "textures");
-        if (!room)
-          return room;
-        char imageName[kTokenBufferSize];
-        CopyToken(token, imageName);
-        return textures[line].Load(resMgr, imageName);
-      },
-      lineCount);
+  Status status = LoadImageList(resMgr, name, textures.data(), kMaxTextures, "textures", lineCount);
   textureCount = status ? static_cast<uint32_t>(lineCount) : 0;
   return status;
 }

@@ -7,6 +7,7 @@
 #include "data/map_records.h"
 #include "engine/camera.h"
 #include "render/canvas.h"
+#include "render/polygon_edges.h"
 #include "render/render_state.h"
 #include "render/sine_table.h"
 #include "render/surface_texels.h"
@@ -81,34 +82,9 @@ void FillRow(uint8_t* out, int32_t n, const uint8_t* texels, const uint8_t* lit,
 }  // namespace
 
 void Canvas::BuildRowEdges(int32_t& yMin, int32_t& yMax) {
-  const PolygonPoint* poly = clipBufferA.data();
-  const int32_t count = clippedCount;
-  int32_t* left = leftEdge.data();
-  int32_t* right = rightEdge.data();
-  yMin = poly[0].y >> 10;
-  yMax = yMin;
-  PolygonPoint prev = poly[count - 1];
-  for (int32_t i = 0; i < count; ++i) {
-    const PolygonPoint cur = poly[i];
-    const int32_t yp = prev.y >> 10;
-    const int32_t yc = cur.y >> 10;
-    if (yc < yMin)
-      yMin = yc;
-    if (yc > yMax)
-      yMax = yc;
-    if (yp < yc) {
-      const int32_t dx = (cur.x - prev.x) / (yc - yp);
-      int32_t x = prev.x;
-      for (int32_t y = yp; y < yc; ++y, x += dx)
-        right[y] = x;
-    } else if (yp > yc) {
-      const int32_t dx = (prev.x - cur.x) / (yp - yc);
-      int32_t x = cur.x;
-      for (int32_t y = yc; y < yp; ++y, x += dx)
-        left[y] = x;
-    }
-    prev = cur;
-  }
+  // Edges running down the screen are the right side, edges running up the left.
+  BuildPolygonEdges<&PolygonPoint::y, &PolygonPoint::x>(
+      clipBufferA.data(), clippedCount, rightEdge.data(), leftEdge.data(), yMin, yMax);
 }
 
 void Canvas::DrawFloorSpans(const uint8_t* texture, int32_t heightRel, int32_t nearLimit,

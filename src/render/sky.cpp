@@ -7,6 +7,7 @@
 #include "data/bitmap.h"
 #include "data/map_records.h"
 #include "render/canvas.h"
+#include "render/polygon_edges.h"
 #include "render/render_state.h"
 #include "render/sky_column.h"
 #include "render/surface_texels.h"
@@ -14,34 +15,9 @@
 namespace vavodor {
 
 void Canvas::BuildColumnEdges(int32_t& xMin, int32_t& xMax) {
-  const PolygonPoint* poly = clipBufferA.data();
-  const int32_t count = clippedCount;
-  int32_t* top = topEdge.data();
-  int32_t* bottom = bottomEdge.data();
-  xMin = poly[0].x >> 10;
-  xMax = xMin;
-  PolygonPoint prev = poly[count - 1];
-  for (int32_t i = 0; i < count; ++i) {
-    const PolygonPoint cur = poly[i];
-    const int32_t xp = prev.x >> 10;
-    const int32_t xc = cur.x >> 10;
-    if (xc < xMin)
-      xMin = xc;
-    if (xc > xMax)
-      xMax = xc;
-    if (xp < xc) {
-      const int32_t dy = (cur.y - prev.y) / (xc - xp);
-      int32_t y = prev.y;
-      for (int32_t x = xp; x < xc; ++x, y += dy)
-        top[x] = y;
-    } else if (xp > xc) {
-      const int32_t dy = (prev.y - cur.y) / (xp - xc);
-      int32_t y = cur.y;
-      for (int32_t x = xc; x < xp; ++x, y += dy)
-        bottom[x] = y;
-    }
-    prev = cur;
-  }
+  // Edges running right are the top side, edges running left the bottom.
+  BuildPolygonEdges<&PolygonPoint::x, &PolygonPoint::y>(
+      clipBufferA.data(), clippedCount, topEdge.data(), bottomEdge.data(), xMin, xMax);
 }
 
 void Canvas::DrawSkyPolygon(const Bitmap& sky) {

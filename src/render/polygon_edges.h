@@ -1,0 +1,44 @@
+// Edge tables of a convex screen polygon, shared by the floor filler (edges per row) and the sky
+// filler (edges per column): one algorithm with the roles of x and y exchanged.
+#pragma once
+
+#include <cstdint>
+
+#include "data/map_records.h"
+
+namespace vavodor {
+
+// Walks the polygon's edges (22.10 points, the last point joined to the first). For every whole
+// step s of the `along` coordinate that an edge spans, it stores the edge's `across` coordinate
+// (22.10, stepped by a truncated per-step slope) in rising[s] when the edge runs toward larger
+// `along`, else in falling[s]. lo and hi receive the least and greatest whole `along` reached.
+template <int32_t PolygonPoint::*along, int32_t PolygonPoint::*across>
+void BuildPolygonEdges(const PolygonPoint* poly, int32_t count, int32_t* rising, int32_t* falling,
+                       int32_t& lo, int32_t& hi) {
+  lo = poly[0].*along >> 10;
+  hi = lo;
+  PolygonPoint prev = poly[count - 1];
+  for (int32_t i = 0; i < count; ++i) {
+    const PolygonPoint cur = poly[i];
+    const int32_t sp = prev.*along >> 10;
+    const int32_t sc = cur.*along >> 10;
+    if (sc < lo)
+      lo = sc;
+    if (sc > hi)
+      hi = sc;
+    if (sp < sc) {
+      const int32_t step = (cur.*across - prev.*across) / (sc - sp);
+      int32_t v = prev.*across;
+      for (int32_t s = sp; s < sc; ++s, v += step)
+        rising[s] = v;
+    } else if (sp > sc) {
+      const int32_t step = (prev.*across - cur.*across) / (sp - sc);
+      int32_t v = cur.*across;
+      for (int32_t s = sc; s < sp; ++s, v += step)
+        falling[s] = v;
+    }
+    prev = cur;
+  }
+}
+
+}  // namespace vavodor
