@@ -1,6 +1,7 @@
 #include "render/bitmap_object.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -34,6 +35,40 @@ int32_t Saturate(int64_t v) {
 int32_t PictureStep(uint32_t size, int32_t span) {
   const int64_t step = (int64_t{size} << 16) / span;
   return static_cast<int32_t>(std::min<int64_t>(step, std::numeric_limits<int32_t>::max()));
+}
+
+// rows pixels of one picture column from out down, the first at picture row v (16.16), dv
+// picture rows per screen row; colour 0 leaves the pixel as it is.
+void PictureColumn(const uint8_t* texels, const uint8_t* lit, uint8_t* out, ptrdiff_t stride,
+                   int64_t v, int64_t dv, int32_t rows) {
+  auto one = [&](uint8_t* at, int64_t row) {
+    const uint8_t texel = texels[row >> 16];
+    if (texel != 0) {
+      *at = lit[size_t{texel} << 8];
+    }
+  };
+  if (rows < 4) {
+    for (; rows > 0; --rows, v += dv, out += stride) {
+      one(out, v);
+    }
+    return;
+  }
+  auto four = [&](uint8_t* at, int64_t v0) {
+    one(at, v0);
+    one(at + stride, v0 + dv);
+    one(at + 2 * stride, v0 + 2 * dv);
+    one(at + 3 * stride, v0 + 3 * dv);
+  };
+  // The last four pixels are one group, which may overlap the group before it. Whether a pixel
+  // is written, and with what, depends only on its own row's texel, never on what the pixel
+  // holds, so a shared pixel gets the same decision twice: skipped twice or given the same value
+  // twice. No remainder loop mispredicts at the end of every column.
+  uint8_t* const lastGroup = out + (rows - 4) * stride;
+  const int64_t lastV = v + (rows - 4) * dv;
+  for (; rows > 4; rows -= 4, v += 4 * dv, out += 4 * stride) {
+    four(out, v);
+  }
+  four(lastGroup, lastV);
 }
 
 }  // namespace
@@ -147,18 +182,16 @@ void BitmapObject::Draw() {
                                    kSpriteDarkest, kSpriteBrightest);
   Canvas& canvas = *renderState.canvas;
   const uint8_t* lit = canvas.colorTable + light;
-  const int32_t stride = renderState.rowStride;
-  uint8_t* firstRow = canvas.rowTable[t];
-  for (int32_t x = l; x < r; ++x, u += uStep) {
-    const uint8_t* texels = picture.columns[u >> 16];
-    uint8_t* out = firstRow + x;
-    int64_t v = v0;
-    for (int32_t y = t; y < b; ++y, v += vStep, out += stride) {
-      const uint8_t texel = texels[v >> 16];
-      if (texel != 0) {
-        *out = lit[texel << 8];
-      }
-    }
+  const ptrdiff_t stride = renderState.rowStride;
+  // The steps as locals: the byte stores could alias this object, which would make the
+  // compiler reload them after every pixel.
+  const int32_t du = uStep;
+  const int64_t dv = vStep;
+  const int32_t rows = b - t;
+  uint8_t* const firstRow = canvas.rowTable[t];
+  for (int32_t x = l; x < r; ++x, u += du) {
+    const uint8_t* const texels = picture.columns[u >> 16];
+    PictureColumn(texels, lit, firstRow + x, stride, v0, dv, rows);
   }
 }
 

@@ -2,6 +2,7 @@
 // backdrop walls so that both show exactly the same sky at the same pixels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "data/bitmap.h"
@@ -26,12 +27,30 @@ class SkyMapping {
     // Locals, so the byte stores cannot make the compiler reload the members.
     const uint8_t* const column = columns[(columnAngle[x] + yaw) & kSkyColumnMask];
     const int32_t k = step;
+    const ptrdiff_t rowStep = stride;
     int32_t v = (firstRow + y0) * k;  // 16.16 sky row
-    for (int32_t i = 0; i < n; ++i) {
-      *out = column[v >> 16];
-      v += k;
-      out += stride;
+    if (n < 4) {
+      for (; n > 0; --n, v += k, out += rowStep) {
+        *out = column[v >> 16];
+      }
+      return;
     }
+    auto four = [&](uint8_t* at, int32_t v0) {
+      at[0] = column[v0 >> 16];
+      at[rowStep] = column[(v0 + k) >> 16];
+      at[2 * rowStep] = column[(v0 + 2 * k) >> 16];
+      at[3 * rowStep] = column[(v0 + 3 * k) >> 16];
+    };
+    // The last four pixels are one group, which may overlap the group before it: each pixel
+    // depends only on its own row, so the pixels they share are written twice with the same
+    // values, and no remainder loop mispredicts at the end of every column. The product wraps
+    // exactly as the additions do.
+    uint8_t* const lastGroup = out + (n - 4) * rowStep;
+    const int32_t lastV = v + (n - 4) * k;
+    for (; n > 4; n -= 4, v += 4 * k, out += 4 * rowStep) {
+      four(out, v);
+    }
+    four(lastGroup, lastV);
   }
 
  private:

@@ -1,8 +1,8 @@
-// The clipper, the floor filler and the wall columns take shortcuts for speed (passes that cut
-// nothing are not run, both texture coordinates step in one register, rows and columns are
-// unrolled with a last group of four that may overlap the one before, tall columns are drawn in
-// bands). These tests hold them to the plain algorithm, written out here step by step, on many
-// random polygons and views, and to the plain result for every column height.
+// The clipper, the floor filler, the wall columns, the sky and the pictures take shortcuts for
+// speed (passes that cut nothing are not run, both texture coordinates step in one register, rows
+// and columns are unrolled with a last group of four that may overlap the one before, tall
+// columns are drawn in bands). These tests hold them to the plain algorithm, written out here step
+// by step, on many random polygons and views, and to the plain result for every column height.
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -12,8 +12,12 @@
 
 #include "data/bitmap.h"
 #include "draw_target.h"
+#include "render/bitmap_object.h"
 #include "render/canvas.h"
+#include "render/render_state.h"
 #include "render/sine_table.h"
+#include "render/sky_column.h"
+#include "render/surface_texels.h"
 #include "render/wall_columns.h"
 
 namespace vavodor {
@@ -264,6 +268,98 @@ TEST(FastPaths, WallColumnsOfEveryHeightShowOneTexelRowPerRow) {
       }
     }
     ASSERT_EQ(wrong, 0) << "height " << h;
+  }
+}
+
+// Sky columns of every length from one row, in both row orders and at several pitches, against
+// one sky texel per row as written; the pixels above and below stay untouched.
+TEST(FastPaths, SkyColumnsOfEveryLengthGiveThePlainRows) {
+  std::mt19937 random(4242);
+  Bitmap sky(kSkyColumns, 200);
+  for (uint32_t u = 0; u < sky.width; ++u) {
+    for (uint32_t v = 0; v < sky.height; ++v)
+      sky.columns[u][v] = static_cast<uint8_t>(random());
+  }
+  for (const int32_t orientation : {kTopDown, kBottomUp}) {
+    DrawTarget target(64, 240, orientation);
+    for (const int32_t pitch : {0, 37, -50}) {
+      target.canvas.SetPitch(pitch);
+      ASSERT_EQ(target.canvas.pitch, pitch);
+      const int32_t yaw = std::uniform_int_distribution<int32_t>(0, 2047)(random);
+      const SkyMapping mapping(target.canvas, sky, yaw);
+      const int32_t k = static_cast<int32_t>(sky.height * 65536) /
+                        (target.canvas.height + 2 * target.canvas.maxPitch);
+      const int32_t firstRow = target.canvas.maxPitch - target.canvas.pitch;
+      for (int32_t n = 1; n <= 230; ++n) {
+        target.Clear();
+        const int32_t x = n % 64;
+        const int32_t y0 = (n * 7) % (240 - n + 1);
+        mapping.Fill(target.canvas.rowTable[y0] + x, renderState.rowStride, x, y0, n);
+        const uint8_t* column = sky.columns[(target.canvas.columnAngle[x] + yaw) & kSkyColumnMask];
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < 240; ++y) {
+          const bool inside = y >= y0 && y < y0 + n;
+          wrong += inside ? target.Pixel(x, y) != column[((firstRow + y) * k) >> 16]
+                          : target.Painted(x, y);
+        }
+        ASSERT_EQ(wrong, 0) << "orientation " << orientation << " pitch " << pitch << " rows " << n;
+      }
+    }
+  }
+}
+
+// Pictures of every height from one row, with transparent texels in runs and alone, cut by the
+// window at the top and not, in both row orders, against the plain loop: one texel per pixel,
+// colour 0 left as it was.
+TEST(FastPaths, PicturesOfEveryHeightGiveThePlainPixels) {
+  std::mt19937 random(99);
+  Bitmap picture(7, 23);
+  for (uint32_t u = 0; u < picture.width; ++u) {
+    for (uint32_t v = 0; v < picture.height; ++v) {
+      const uint32_t pick = random() % 4;
+      picture.columns[u][v] = pick < 2 ? 0 : static_cast<uint8_t>(1 + random() % 255);
+    }
+  }
+  for (const int32_t orientation : {kTopDown, kBottomUp}) {
+    DrawTarget target(64, 240, orientation);
+    for (int i = 0; i < kColorTableSize; ++i)
+      target.colours[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+    target.sector.intensity = 30;
+    BitmapObject sprite;
+    sprite.SetFrames(&target.map, kStillPicture, {&picture});
+    sprite.viewZ = 40 * 1024;
+    const int32_t light =
+        std::clamp(30 - (sprite.viewZ >> 14) + 128, kSpriteDarkest, kSpriteBrightest);
+    for (int32_t h = 1; h <= 220; ++h) {
+      for (const int32_t windowTop : {0, 9}) {
+        target.Clear();
+        target.SetWindow(0, windowTop, 64, 240);
+        sprite.spriteLeft = 3;
+        sprite.spriteRight = 3 + 13;
+        sprite.spriteTop = 5;
+        sprite.spriteBottom = 5 + h;
+        sprite.uStep = static_cast<int32_t>((int64_t{picture.width} << 16) / 13);
+        sprite.vStep = static_cast<int32_t>((int64_t{picture.height} << 16) / h);
+        sprite.Draw();
+        int32_t wrong = 0;
+        for (int32_t x = 0; x < 64; ++x) {
+          for (int32_t y = 0; y < 240; ++y) {
+            uint8_t expected = 0xEE;
+            if (x >= sprite.spriteLeft && x < sprite.spriteRight && y >= sprite.spriteTop &&
+                y < sprite.spriteBottom && y >= windowTop) {
+              const int64_t u = int64_t{x - sprite.spriteLeft} * sprite.uStep;
+              const int64_t v = int64_t{y - sprite.spriteTop} * sprite.vStep;
+              const uint8_t texel = picture.columns[u >> 16][v >> 16];
+              if (texel != 0)
+                expected = target.colours[texel * 256 + light];
+            }
+            wrong += target.Pixel(x, y) != expected;
+          }
+        }
+        ASSERT_EQ(wrong, 0) << "orientation " << orientation << " height " << h << " window top "
+                            << windowTop;
+      }
+    }
   }
 }
 
