@@ -18,6 +18,8 @@
 #include <csignal>
 #endif
 
+#include "support/archive_builder.h"
+
 namespace vavodor {
 namespace {
 
@@ -82,16 +84,6 @@ class ArchiveBuilder {
 
 class ResMgrTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("vavodor-res-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    path = (dir / "TEST.REZ").string();
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   void Store(const Bytes& bytes) const {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -123,8 +115,9 @@ class ResMgrTest : public ::testing::Test {
     Store(builder.bytes);
   }
 
-  fs::path dir;
-  std::string path;
+  test::TempDir temp;  // removed with the fixture
+  fs::path dir = temp.path();
+  std::string path = (dir / "TEST.REZ").string();
   uint32_t offsets[3] = {};
 };
 

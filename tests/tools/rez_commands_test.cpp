@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/res_mgr.h"
+#include "support/archive_builder.h"
 
 namespace vavodor::rez {
 namespace {
@@ -30,16 +31,6 @@ void Spill(const fs::path& path, const std::string& bytes) {
 
 class RezCommandsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("vavodor-rez-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    archive = (dir / "WORLD.REZ").string();
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Entries written through ResMgr; a second entry named "DUP" is made by renaming "DUPX" in
   // place, since Write never stores a name twice.
   void StoreWorld(bool withDuplicate = false) {
@@ -67,8 +58,9 @@ class RezCommandsTest : public ::testing::Test {
     return out.str();
   }
 
-  fs::path dir;
-  std::string archive;
+  test::TempDir temp;  // removed with the fixture
+  fs::path dir = temp.path();
+  std::string archive = (dir / "WORLD.REZ").string();
   uint32_t dupOffset = 0;
 };
 
