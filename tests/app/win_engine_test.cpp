@@ -7,7 +7,7 @@
 #include "app/view_presenter.h"
 #include "display/display_state.h"
 #include "engine/engine_world.h"
-#include "recording_presenter.h"
+#include "support/recording_presenter.h"
 #include "render/canvas.h"
 
 namespace vavodor {

@@ -7,12 +7,14 @@
 #include "display/pal_id.h"
 #include "display/presenter.h"
 #include "display_fixtures.h"
+#include "support/recording_presenter.h"
 
 namespace vavodor {
 namespace {
 
 using testing::DisplayStateGuard;
 using testing::RampTriples;
+using ::vavodor::test::RecordingPresenter;
 
 TEST(DibGLayout, StrideAndRowTableInBothOrientations) {
   struct Case {
@@ -307,34 +309,7 @@ TEST(DibGColors, SetPaletteFillsColourTableAndSharedDescriptions) {
   EXPECT_EQ(sharedIndexInfo.colorTable[2 * 77 + 1], 0);
 }
 
-// Records what a surface hands to its presenter.
-class RecordingPresenter : public Presenter {
- public:
-  bool IsAccelerated() const override { return false; }
-  void SetPalette(const uint8_t* rgb) override { palette.assign(rgb, rgb + 768); }
-  void UploadFrame(const uint8_t* indices, int32_t w, int32_t h, int32_t s,
-                   int32_t order) override {
-    frame.assign(indices, indices + s * h);
-    width = w;
-    height = h;
-    stride = s;
-    rowOrder = order;
-  }
-  void Present(const PresentRect& src, const PresentRect& dst, int32_t dw, int32_t dh) override {
-    source = src;
-    dest = dst;
-    drawableWidth = dw;
-    drawableHeight = dh;
-    ++presents;
-  }
-
-  std::vector<uint8_t> palette;
-  std::vector<uint8_t> frame;
-  int32_t width = 0, height = 0, stride = 0, rowOrder = 0;
-  PresentRect source, dest;
-  int32_t drawableWidth = 0, drawableHeight = 0;
-  int presents = 0;
-};
+using test::RecordingPresenter;
 
 TEST(DibGPresent, StretchBltHandsFramePaletteAndRectanglesToThePresenter) {
   for (int32_t orientation : {kBottomUp, kTopDown}) {
