@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "render/canvas.h"
@@ -215,6 +216,11 @@ Status ReadWholeFile(const std::string& fileName, std::vector<uint8_t>& out) {
   std::ifstream file(fileName, std::ios::binary);
   if (!file) {
     return Status::Error(fileName + ": cannot be opened");
+  }
+  // A folder opens too, and its end lies at the largest offset: the buffer would be sized by it.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(fileName, ec)) {
+    return Status::Error(fileName + ": not a file");
   }
   file.seekg(0, std::ios::end);
   const std::streamoff length = file.tellg();

@@ -1,5 +1,6 @@
 #include "display/pal_id.h"
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -14,6 +15,11 @@ Status ReadFileBytes(const std::string& fileName, int64_t offset, bool fromEnd, 
   std::ifstream file(fileName, std::ios::binary);
   if (!file) {
     return Status::Error(fileName + ": cannot be opened");
+  }
+  // A folder opens too, with the largest offset as its end.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(fileName, ec)) {
+    return Status::Error(fileName + ": not a file");
   }
   file.seekg(0, std::ios::end);
   const int64_t length = static_cast<int64_t>(file.tellg());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "display/dib_g.h"
 #include "display/pal_id.h"
 #include "display_fixtures.h"
@@ -262,6 +264,12 @@ TEST(SurfaceLoaders, UnknownKindsDoNothingAndMissingFilesAreNamed) {
   EXPECT_FALSE(dib.IsCreated());
   const Status status = dib.LoadFromBmp("/nonexistent/X.BMP", nullptr);
   EXPECT_EQ(status.message(), "/nonexistent/X.BMP: cannot be opened");
+  // A folder opens like a file but reports the largest offset as its length.
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  for (int32_t kind : {kLoadBmp, kLoadPcx}) {
+    const Status fromFolder = dib.Load(folder, nullptr, kind);
+    EXPECT_EQ(fromFolder.message(), folder + ": not a file");
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "display_fixtures.h"
 
 namespace vavodor {
@@ -92,6 +94,8 @@ TEST(PalId, ShortOrMissingFilesLeaveThePaletteUnchanged) {
                 ": too short for a palette (500 bytes, the palette needs 768 bytes "
                 "at the end)");
   EXPECT_FALSE(palette.Load("/nonexistent/P.PCX", kLoadPcx));
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  EXPECT_EQ(palette.LoadFromPcx(folder).message(), folder + ": not a file");
   EXPECT_EQ(palette.GetEntries()[3], (PaletteEntry{9, 9, 9, 0}));
 }
 
