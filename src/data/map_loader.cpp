@@ -200,8 +200,7 @@ Status MapImageParser::LoadWall(uint32_t index, const uint8_t* record) {
   wallEnds[index] = {a, b};
 
   Wall& wall = map.walls[index];
-  wall.textureIndex = t < map.textureCount ? t : 0;
-  wall.texture = TextureRef{&map.textures[wall.textureIndex], 0, 0};
+  map.SetWallTexture(wall, t);
   wall.type = k;
   wall.x1 = map.vertices[a].x;
   wall.z1 = map.vertices[a].z;
@@ -333,12 +332,8 @@ Status MapImageParser::LoadRegion(uint32_t index, const uint8_t*& at) {
 Status MapImageParser::LoadSector(uint32_t index, const uint8_t*& at) {
   Sector& sector = map.sectors[index];
   const uint32_t n = U32(at);
-  const uint32_t floorTexture = U32(at + 12);
-  const uint32_t ceilingTexture = U32(at + 16);
-  sector.floorTextureIndex = floorTexture < map.textureCount ? floorTexture : 0;
-  sector.ceilingTextureIndex = ceilingTexture < map.textureCount ? ceilingTexture : 0;
-  sector.floorTexture = TextureRef{&map.textures[sector.floorTextureIndex], 0, 0};
-  sector.ceilingTexture = TextureRef{&map.textures[sector.ceilingTextureIndex], 0, 0};
+  map.SetFloorTexture(sector, U32(at + 12));
+  map.SetCeilingTexture(sector, U32(at + 16));
   sector.floorFlags = U32(at + 20);
   sector.ceilingFlags = U32(at + 24);
   sector.intensity = I32(at + 28) - kIntensityBias;

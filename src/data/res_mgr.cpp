@@ -180,10 +180,23 @@ bool ResMgr::Open(const char* name, int32_t openMode, int32_t keepDescriptions,
   return Succeed();
 }
 
-bool ResMgr::OpenExisting() {
-  file = std::fopen(fileName.c_str(), mode == kResReadWrite ? "r+b" : "rb");
+// fopen takes a directory too, whose length then reads as 0 or as 2^63 - 1 and would be
+// reported as a short or a huge archive.
+bool ResMgr::OpenFile(const char* how) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(fileName, ec)) {
+    return Fail("is a directory, not an archive");
+  }
+  file = std::fopen(fileName.c_str(), how);
   if (file == nullptr) {
     return Fail("cannot open: " + SystemError());
+  }
+  return true;
+}
+
+bool ResMgr::OpenExisting() {
+  if (!OpenFile(mode == kResReadWrite ? "r+b" : "rb")) {
+    return false;
   }
   long length = StreamLength(file);
   if (length < 0) {
@@ -210,9 +223,8 @@ bool ResMgr::CreateArchive() {
 
 // Memory-resident: the whole file in one read, then the file is closed for good.
 bool ResMgr::LoadImage() {
-  file = std::fopen(fileName.c_str(), "rb");
-  if (file == nullptr) {
-    return Fail("cannot open: " + SystemError());
+  if (!OpenFile("rb")) {
+    return false;
   }
   // Unbuffered, the whole file arrives in one read straight into the image, and finding the
   // length reads nothing.

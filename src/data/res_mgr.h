@@ -109,6 +109,7 @@ class ResMgr {
   bool MakeKey(const char* name, uint8_t key[kEntryNameSize]) const;
   ResEntry* Lookup(const uint8_t key[kEntryNameSize]) const;
 
+  bool OpenFile(const char* how);
   bool OpenExisting();
   bool CreateArchive();
   bool LoadImage();

@@ -156,13 +156,11 @@ Status WalkList(ResMgr& resMgr, const char* entryName, const ListLineHandler& ha
   if (!read)
     return read;
 
-  const char* lineStart = text.get();
-  const char* token = SkipBlanks(lineStart);
-  while (token != nullptr) {
-    // The token search passes lines holding only blanks (and an empty first line) that the line
-    // start is still on; stepping from there would land on the token's line again and handle it
-    // twice. The token lies on its own line, and stepping from it reaches the next line alike.
-    lineStart = token;
+  // Each step starts from the token, not from the start of its line: the token search passes
+  // lines holding only blanks (and an empty first line), and stepping from before them would land
+  // on the token's line again and handle it twice.
+  for (const char* token = SkipBlanks(text.get()); token != nullptr;
+       token = SkipBlanks(NextLine(token))) {
     Status handled = handle(lineCount, token);
     if (!handled) {
       return Status::Error(std::string(entryName) + " line " +
@@ -170,8 +168,6 @@ Status WalkList(ResMgr& resMgr, const char* entryName, const ListLineHandler& ha
                            handled.message());
     }
     ++lineCount;
-    lineStart = NextLine(lineStart);
-    token = SkipBlanks(lineStart);
   }
   return Status::Ok();
 }

@@ -612,6 +612,10 @@ TEST_F(ResMgrTest, UnusableFilesAndArgumentsFailToOpen) {
   EXPECT_FALSE(res.Open((dir / "MISSING.REZ").c_str(), kResReadOnly, 1, 99));
   EXPECT_FALSE(res.Open("", kResReadOnly, 1, 99));
   EXPECT_EQ(res.Error(), "archive: no archive file name given");
+  for (int32_t mode : {kResReadWrite, kResReadOnly, kResMemory}) {
+    EXPECT_FALSE(res.Open(dir.c_str(), mode, 1, 99));
+    EXPECT_EQ(res.Error(), dir.string() + ": is a directory, not an archive") << "mode " << mode;
+  }
 
   Store({});
   EXPECT_FALSE(res.Open(path.c_str(), kResMemory, 1, 99));

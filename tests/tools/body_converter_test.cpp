@@ -1,6 +1,7 @@
 // OBJ files to ".BOD" bodies: the layout, scale and offset, the z flip, the winding the engine's
 // facing test needs, and the faces it refuses, named by their line in the OBJ file.
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,19 @@ TEST_F(BodyConverterTest, MissingFileAndHugeBodiesAreRefused) {
   world::Diagnostics big;
   EXPECT_FALSE(Convert(kCube, bod, big, {5000, 1, 1}));
   EXPECT_NE(big.Text().find("at most 4096"), std::string::npos) << big.Text();
+  // Scales and offsets whose product has no whole value are refused, not rounded to garbage.
+  const double kInfinity = std::numeric_limits<double>::infinity();
+  const double kNan = std::numeric_limits<double>::quiet_NaN();
+  const std::array<std::array<double, 6>, 3> cases = {{
+      {1e300, 1, 1, 0, 0, 0},
+      {kInfinity, 1, 1, 0, 0, 0},
+      {1, 1, 1, 0, kNan, 0},
+  }};
+  for (const std::array<double, 6>& c : cases) {
+    world::Diagnostics odd;
+    EXPECT_FALSE(Convert(kCube, bod, odd, {c[0], c[1], c[2]}, {c[3], c[4], c[5]}));
+    EXPECT_NE(odd.Text().find("at most 4096"), std::string::npos) << odd.Text();
+  }
 }
 
 }  // namespace

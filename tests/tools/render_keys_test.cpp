@@ -58,6 +58,11 @@ TEST(KeysScriptTest, AMissingFileIsReported) {
   const Status status = script.Load("/nonexistent/walk.keys");
   ASSERT_FALSE(status.ok());
   EXPECT_NE(status.message().find("/nonexistent/walk.keys"), std::string::npos);
+  // A directory reads as empty and must not pass for a script without keys.
+  const std::string dir = ::testing::TempDir();
+  const Status directory = script.Load(dir);
+  ASSERT_FALSE(directory.ok());
+  EXPECT_EQ(directory.message(), dir + ": is a directory, not a keys file");
 }
 
 TEST(FrameBenchTest, MedianOfOddAndEvenCounts) {

@@ -37,8 +37,9 @@ struct WorldSourceText {
   std::string textureFile = "t.png";
   std::string firstTextureName = "T0";
   std::string firstTemplateName = "B0";
-  std::string sectors;  // [[sector]] tables; two rooms when empty
-  std::string extra;    // more top-level keys, before the sectors
+  std::string firstBodyKeys;  // more keys of polygon template 0, each after ", "
+  std::string sectors;        // [[sector]] tables; two rooms when empty
+  std::string extra;          // more top-level keys, before the sectors
 
   // Two rooms side by side, enough to stand objects in.
   static std::string TwoRooms() {
@@ -78,7 +79,8 @@ wall_texture = "T0"
     }
     t += "]\npolygon_templates = [\n";
     for (int i = 0; i < polygonTemplates; ++i) {
-      t += "  { name = \"P" + std::to_string(i) + "\", file = \"b.obj\" },\n";
+      t += "  { name = \"P" + std::to_string(i) + "\", file = \"b.obj\"" +
+           (i == 0 ? firstBodyKeys : "") + " },\n";
     }
     t += "]\n";
     t += extra;

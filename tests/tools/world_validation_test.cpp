@@ -129,6 +129,18 @@ const ValidationCase kCases[] = {
        w.extra = "bitmap_objects = [\n  { template = \"B0\", at = [500, 50] },  # here\n]\n";
      },
      "# here", "bitmap object 0 at (500, 50) stands in no region"},
+    {"InfiniteScale",
+     [](WorldSourceText& w) {
+       w.polygonTemplates = 1;
+       w.firstBodyKeys = ", scale = inf";
+     },
+     "inf", "polygon template \"P0\" scale must be a finite number"},
+    {"NanOffset",
+     [](WorldSourceText& w) {
+       w.polygonTemplates = 1;
+       w.firstBodyKeys = ", offset = [0, nan, 0]";
+     },
+     "nan", "polygon template \"P0\" offset must be a finite number"},
 };
 
 class WorldValidationTest : public ::testing::TestWithParam<ValidationCase> {};

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 
 namespace vavodor::render_tool {
 
@@ -108,6 +110,11 @@ Status KeysScript::Parse(const std::string& text, const std::string& fileName) {
 }
 
 Status KeysScript::Load(const std::string& path) {
+  // A directory opens and reads as an empty file, which would pass for a script of no keys.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    return Status::Error(path + ": is a directory, not a keys file");
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     return Status::Error(path + ": cannot open the keys file");

@@ -62,10 +62,6 @@ Status ParseSize(const std::string& text, int32_t& width, int32_t& height) {
   return Status::Ok();
 }
 
-std::vector<const uint8_t*> TopRowFirst(const Canvas& canvas) {
-  return std::vector<const uint8_t*>(canvas.rowTable.begin(), canvas.rowTable.end());
-}
-
 Status WriteRaw(const std::string& path, const Canvas& canvas) {
   std::ofstream out(path, std::ios::binary);
   for (int32_t r = 0; out && r < canvas.height; ++r) {
@@ -135,10 +131,8 @@ Status Run(const Options& options) {
       return s;
     }
   }
+  // A missing or unreadable archive is reported by the load, naming the file and the reason.
   const std::string archive = (std::filesystem::path(options.dataDir) / "VAVODOR.REZ").string();
-  if (!std::filesystem::exists(archive)) {
-    return Status::Error(archive + ": no such archive");
-  }
   Engine engine;
   if (Status s = engine.Load(width, height, options.orientation, archive.c_str(), options.seed);
       !s.ok()) {
@@ -169,9 +163,9 @@ Status Run(const Options& options) {
     }
   }
   if (!options.pngPath.empty()) {
-    const std::vector<const uint8_t*> rows = TopRowFirst(canvas);
-    if (Status s = WritePalettePng(options.pngPath, rows.data(), canvas.width, canvas.height,
-                                   canvas.palette);
+    // The row table already runs top row first.
+    if (Status s = WritePalettePng(options.pngPath, canvas.rowTable.data(), canvas.width,
+                                   canvas.height, canvas.palette);
         !s.ok()) {
       return s;
     }

@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace vavodor::world {
@@ -31,6 +31,15 @@ std::vector<int32_t> FaceLines(const std::filesystem::path& path) {
       lines.push_back(number);
   }
   return lines;
+}
+
+// Whole units where the coordinate has a whole value, else as it stands ("inf", "nan", 1e+30).
+std::string CoordinateText(double c) {
+  if (std::fabs(c) < 1e15)
+    return std::to_string(std::llround(c));
+  std::ostringstream text;
+  text << c;
+  return text.str();
 }
 
 Corner Normal(const Corner& p0, const Corner& p1, const Corner& p2) {
@@ -64,18 +73,18 @@ bool ObjToBody(const std::filesystem::path& objPath, const BodySource& body,
   for (size_t i = 0; i < vertices.size(); ++i) {
     const std::array<double, 3> v = {raw[3 * i], raw[3 * i + 1], raw[3 * i + 2]};
     for (int axis = 0; axis < 3; ++axis) {
-      const double scaled = v[axis] * body.scale[axis] + body.offset[axis];
-      vertices[i][axis] = std::llround(scaled);
-    }
-    vertices[i][2] = -vertices[i][2];
-    for (int64_t c : vertices[i]) {
-      if (std::llabs(c) > kBodyCoordinateLimit) {
+      const double flip = axis == 2 ? -1.0 : 1.0;
+      const double scaled = flip * (v[axis] * body.scale[axis] + body.offset[axis]);
+      // Checked before rounding: llround has no result for a NaN, an infinity or a value
+      // beyond 64 bits, which a huge scale or OBJ coordinate gives.
+      if (!(std::fabs(scaled) < kBodyCoordinateLimit + 0.5)) {
         diagnostics.Error(SourceLocation{file, 0},
-                          "vertex " + std::to_string(i + 1) + " lies " + std::to_string(c) +
+                          "vertex " + std::to_string(i + 1) + " lies " + CoordinateText(scaled) +
                               " units along an axis from the body's origin; at most " +
                               std::to_string(kBodyCoordinateLimit) + usedBy);
         return false;
       }
+      vertices[i][axis] = std::llround(scaled);
     }
   }
 

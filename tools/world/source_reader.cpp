@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <map>
@@ -115,11 +116,11 @@ class Reader {
       out = static_cast<double>(i->get());
       return true;
     }
-    if (const auto* f = node.as_floating_point()) {
+    if (const auto* f = node.as_floating_point(); f != nullptr && std::isfinite(f->get())) {
       out = f->get();
       return true;
     }
-    Error(node, what + " must be a number");
+    Error(node, what + " must be a finite number");
     return false;
   }
 
