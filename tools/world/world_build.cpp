@@ -75,25 +75,33 @@ void AddLists(const CheckedWorld& world, std::vector<ArchiveEntry>& entries) {
       "placed polygon objects: " + Count(source.polygonObjects.size(), "lines"));
 }
 
+// The archive's error without its leading "FILE: ", which the diagnostic names already.
+std::string ArchiveProblem(const ResMgr& archive, const std::string& file) {
+  const std::string& error = archive.Error();
+  const std::string prefix = file + ": ";
+  return error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
+}
+
 bool WriteArchive(const std::filesystem::path& path, const std::vector<ArchiveEntry>& entries,
                   Diagnostics& diagnostics) {
   const SourceLocation where{path.string(), 0};
   ResMgr archive;
   if (!archive.Open(path.string().c_str(), kResCreate, 1, kBucketCount)) {
-    diagnostics.Error(where, "cannot create the archive: " + archive.Error());
+    diagnostics.Error(where, "cannot create the archive: " + ArchiveProblem(archive, where.file));
     return false;
   }
   bool ok = true;
   for (const ArchiveEntry& entry : entries) {
     if (!archive.Write(entry.name.c_str(), entry.data.data(),
                        static_cast<uint32_t>(entry.data.size()), entry.description.c_str())) {
-      diagnostics.Error(where, "cannot write " + entry.name + ": " + archive.Error());
+      diagnostics.Error(where,
+                        "cannot write " + entry.name + ": " + ArchiveProblem(archive, where.file));
       ok = false;
       break;
     }
   }
   if (!archive.Close() && ok) {
-    diagnostics.Error(where, "cannot finish the archive: " + archive.Error());
+    diagnostics.Error(where, "cannot finish the archive: " + ArchiveProblem(archive, where.file));
     ok = false;
   }
   return ok;
