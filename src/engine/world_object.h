@@ -25,6 +25,11 @@ inline constexpr int32_t kVerticalHeld = 0;    // MoveTo puts y at floor + heigh
 inline constexpr int32_t kVerticalWalker = 1;  // falls and rises under the map's gravity
 inline constexpr int32_t kVerticalFree = 2;    // y belongs to the owner alone
 
+// Light levels of the pictures and bodies standing in the world stay within these, unlike those
+// of walls and floors.
+inline constexpr int32_t kObjectDarkest = 10;
+inline constexpr int32_t kObjectBrightest = 240;
+
 // The camera drawing the current frame; Transform measures every object against it. Set by the
 // camera's Draw, null before the first frame.
 extern Camera* currentCamera;

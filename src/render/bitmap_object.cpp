@@ -179,7 +179,7 @@ void BitmapObject::Draw() {
   }
   // viewZ >> 14 is the depth in units of 16 world units.
   const int32_t light = std::clamp(renderState.currentSector->intensity - (viewZ >> 14) + 128,
-                                   kSpriteDarkest, kSpriteBrightest);
+                                   kObjectDarkest, kObjectBrightest);
   Canvas& canvas = *renderState.canvas;
   const uint8_t* lit = canvas.colorTable + light;
   const ptrdiff_t stride = renderState.rowStride;

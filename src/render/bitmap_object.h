@@ -25,9 +25,6 @@ inline constexpr int32_t kAnimatedPicture = 2;
 
 // Depth (22.10) a picture must lie beyond to be drawn: one world unit.
 inline constexpr int32_t kSpriteNearDepth = 1024;
-// Light levels of a picture stay within these, unlike walls and floors.
-inline constexpr int32_t kSpriteDarkest = 10;
-inline constexpr int32_t kSpriteBrightest = 240;
 
 class BitmapObject : public WorldObject {
  public:

@@ -23,9 +23,6 @@ namespace {
 constexpr uint32_t kBodyHeaderSize = 8;  // V, F
 constexpr uint32_t kBodyVertexSize = 12;
 constexpr uint32_t kBodyFieldSize = 4;
-// Light levels of a body stay within these, like those of a picture.
-constexpr int32_t kBodyDarkest = 10;
-constexpr int32_t kBodyBrightest = 240;
 // A corner of a face near-clipped at kFaceNearDepth: at most two points per corner.
 constexpr int32_t kMaxClippedCorners = 8;
 
@@ -428,7 +425,7 @@ void PolygonObject::ProjectFace(const BodyFace& face, ScreenFace& screen, const 
 
 void PolygonObject::Draw() {
   const int32_t light = std::clamp(renderState.currentSector->intensity - (viewZ >> 14) + 128,
-                                   kBodyDarkest, kBodyBrightest);
+                                   kObjectDarkest, kObjectBrightest);
   Canvas& canvas = *renderState.canvas;
   const ClipWindow& window = renderState.clipWindow;
   for (int32_t i = 0; i < visibleCount; ++i) {

@@ -329,7 +329,7 @@ TEST(FastPaths, PicturesOfEveryHeightGiveThePlainPixels) {
     sprite.SetFrames(&target.map, kStillPicture, {&picture});
     sprite.viewZ = 40 * 1024;
     const int32_t light =
-        std::clamp(30 - (sprite.viewZ >> 14) + 128, kSpriteDarkest, kSpriteBrightest);
+        std::clamp(30 - (sprite.viewZ >> 14) + 128, kObjectDarkest, kObjectBrightest);
     for (int32_t h = 1; h <= 220; ++h) {
       for (const int32_t windowTop : {0, 9}) {
         target.Clear();
