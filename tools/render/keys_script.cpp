@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -15,6 +16,27 @@ namespace {
 
 // A run of frames longer than this is surely a typing slip.
 constexpr int64_t kMaxRunFrames = 100000000;
+
+// A word of the file as a message shows it: quoted, cut at 40 characters, and with bytes that are
+// not printable ASCII written as \xNN, so a damaged file cannot garble the terminal.
+std::string Quoted(std::string_view word) {
+  constexpr size_t kShown = 40;
+  static const char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (size_t i = 0; i < word.size() && i < kShown; ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  if (word.size() > kShown)
+    out += "...";
+  return out + "\"";
+}
 
 bool SetKey(std::string_view name, KeysDown& keys) {
   struct Named {
@@ -61,7 +83,7 @@ Status ParseLine(std::string_view line, KeyRun& run) {
   errno = 0;
   const long long value = std::strtoll(count.c_str(), &end, 10);
   if (end == count.c_str() || *end != '\0' || errno != 0 || value < 1 || value > kMaxRunFrames) {
-    return Status::Error("the frame count \"" + count + "\" is not a number from 1 to " +
+    return Status::Error("the frame count " + Quoted(count) + " is not a number from 1 to " +
                          std::to_string(kMaxRunFrames));
   }
   run.count = value;
@@ -73,7 +95,7 @@ Status ParseLine(std::string_view line, KeyRun& run) {
     const size_t plus = keys.find('+');
     const std::string_view name = keys.substr(0, plus);
     if (!SetKey(name, run.keys)) {
-      return Status::Error("unknown key \"" + std::string(name) + "\"");
+      return Status::Error("unknown key " + Quoted(name));
     }
     if (plus == std::string_view::npos) {
       break;
