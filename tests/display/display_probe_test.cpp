@@ -68,13 +68,13 @@ TEST(DisplayProbe, SettingNamesKeepTheOldOnes) {
 
 TEST(FrameConvert, ConvertsThroughThePaletteAndMirrorsOnlyAcrossRowOrders) {
   const auto rgb = testing::RampTriples();
-  const RgbaLookup lookup = BuildRgbaLookup(rgb.data());
+  const PixelLookup lookup = BuildRgbaLookup(rgb.data());
   // 3 × 2 with a stride of 4; the pad byte must not show.
   const uint8_t frame[8] = {1, 2, 3, 99, 4, 5, 6, 99};
   uint32_t same[6];
   uint32_t mirrored[6];
-  ConvertFrameToRgba(frame, 3, 2, 4, kTopDown, lookup, kTopDown, same);
-  ConvertFrameToRgba(frame, 3, 2, 4, kTopDown, lookup, kBottomUp, mirrored);
+  ConvertFrameToPixels(frame, 3, 2, 4, kTopDown, lookup, kTopDown, same);
+  ConvertFrameToPixels(frame, 3, 2, 4, kTopDown, lookup, kBottomUp, mirrored);
   const auto bytes = [](uint32_t pixel) {
     std::array<uint8_t, 4> b;
     std::memcpy(b.data(), &pixel, 4);

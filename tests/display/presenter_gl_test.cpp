@@ -76,7 +76,7 @@ class PresenterGlTest : public ::testing::Test {
 };
 
 // What a nearest-neighbour stretch of source into dest shows at drawable pixel (x, y).
-uint32_t Expected(const CDibG& dib, const RgbaLookup& lookup, const PresentRect& source,
+uint32_t Expected(const CDibG& dib, const PixelLookup& lookup, const PresentRect& source,
                   const PresentRect& dest, int32_t x, int32_t y) {
   if (x < dest.x || x >= dest.x + dest.width || y < dest.y || y >= dest.y + dest.height) {
     return kClear;
@@ -88,7 +88,7 @@ uint32_t Expected(const CDibG& dib, const RgbaLookup& lookup, const PresentRect&
 
 TEST_F(PresenterGlTest, BothPathsShowTheFrameUprightInEitherRowOrder) {
   const auto rgb = testing::RampTriples();
-  const RgbaLookup lookup = BuildRgbaLookup(rgb.data());
+  const PixelLookup lookup = BuildRgbaLookup(rgb.data());
   struct Case {
     PresentRect source;
     PresentRect dest;
@@ -130,6 +130,48 @@ TEST_F(PresenterGlTest, BothPathsShowTheFrameUprightInEitherRowOrder) {
         }
       }
       EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+  }
+}
+
+// A wide frame is converted a band of rows at a time: windows onto it across the band edges,
+// including the short last band, show the right rows in either row order.
+TEST_F(PresenterGlTest, AWideFrameShowsEveryBandInPlace) {
+  const auto rgb = testing::RampTriples();
+  const PixelLookup lookup = BuildRgbaLookup(rgb.data());
+  const PresentRect dest{0, 0, kDrawableWidth, kDrawableHeight};
+  const PresentRect sources[] = {{1000, 5, kDrawableWidth, kDrawableHeight},
+                                 {2000, 16, kDrawableWidth, kDrawableHeight}};
+  for (bool accelerated : {false, true}) {
+    std::string error;
+    std::unique_ptr<Presenter> presenter =
+        accelerated ? CreateAcceleratedPresenter(&error) : CreatePlainPresenter(&error);
+    ASSERT_NE(presenter, nullptr) << error;
+    for (int32_t orientation : {kBottomUp, kTopDown}) {
+      testing::DisplayStateGuard guard(orientation, accelerated);
+      CPalId palette;
+      palette.CreateFromTriples(rgb.data());
+      CDibG dib;
+      dib.Create(2048, 40, &palette);  // 16 rows a band: bands of 16, 16 and 8 rows
+      for (int32_t y = 0; y < 40; ++y) {
+        for (int32_t x = 0; x < 2048; ++x) {
+          dib.SetPixel(x, y, static_cast<uint8_t>(x * 3 + y * 37));  // no two rows alike
+        }
+      }
+      PresentTarget presentTarget{*presenter, kDrawableWidth, kDrawableHeight};
+      for (const PresentRect& source : sources) {
+        Clear();
+        dib.StretchBlt(presentTarget, dest.x, dest.y, dest.width, dest.height, source.x, source.y,
+                       source.width, source.height);
+        const std::vector<uint32_t> picture = ReadBack();
+        for (int32_t y = 0; y < kDrawableHeight; ++y) {
+          for (int32_t x = 0; x < kDrawableWidth; ++x) {
+            ASSERT_EQ(picture[y * kDrawableWidth + x], Expected(dib, lookup, source, dest, x, y))
+                << (accelerated ? "accelerated" : "plain") << ", orientation " << orientation
+                << ", source row " << source.y << ", at " << x << "," << y;
+          }
+        }
+      }
     }
   }
 }
