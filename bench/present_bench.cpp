@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "app/win_engine.h"
 #include "display/dib_g.h"
 #include "display/display_state.h"
 #include "display/frame_convert.h"
 #include "display/pal_id.h"
 #include "display/presenter_gl.h"
-#include "app/win_engine.h"
 #include "engine/keyboard_controls.h"
 #include "keys_script.h"
 
@@ -153,7 +153,7 @@ void BM_ConvertFrameToPixels(benchmark::State& state) {
   std::vector<uint32_t> out(frame.size());
   for (auto _ : state) {
     ConvertFrameToPixels(frame.data(), width, height, width, kBottomUp, lookup, kTopDown,
-                       out.data());
+                         out.data());
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }

@@ -56,8 +56,7 @@ class PlainPresenter : public Presenter {
     if (width != frameWidth || height != frameHeight) {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                   nullptr);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
       frameWidth = width;
       frameHeight = height;
       attached = false;
@@ -94,9 +93,9 @@ class PlainPresenter : public Presenter {
     // Both rectangles are top-based. The texture's rows are too; the drawable's origin is its
     // bottom-left corner, so the source's bottom edge goes to the destination's bottom edge.
     const int32_t dstBottom = drawableHeight - dest.y - dest.height;
-    glBlitFramebuffer(source.x, source.y + source.height, source.x + source.width, source.y,
-                      dest.x, dstBottom, dest.x + dest.width, dstBottom + dest.height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(source.x, source.y + source.height, source.x + source.width, source.y, dest.x,
+                      dstBottom, dest.x + dest.width, dstBottom + dest.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
   }
 
