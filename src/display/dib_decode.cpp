@@ -87,6 +87,13 @@ Status DecodeInfoHeader(const uint8_t* info, size_t available, const std::string
     return Status::Error(sourceName + ": the colour table of " + std::to_string(colors) +
                          " entries is cut off");
   }
+  // Checked before the rows are allocated: a damaged header can ask for 256 MB.
+  const size_t rowBytes = static_cast<size_t>(DibStride(width)) * static_cast<size_t>(height);
+  if (rowBytes > available) {
+    return Status::Error(sourceName + ": image size " + std::to_string(width) + " x " +
+                         std::to_string(height) + " needs " + Bytes(rowBytes) +
+                         " of pixel data, more than the " + Bytes(available) + " there are");
+  }
   SetSize(out, width, height, rawHeight < 0 ? kTopDown : kBottomUp);
   std::memcpy(out.colorTable.data(), info + headerSize, colors * 4);
   for (size_t i = 0; i < colors; ++i) {
@@ -169,6 +176,17 @@ Status DecodePcx(const std::vector<uint8_t>& bytes, const std::string& sourceNam
   }
   if (bytesPerLine == 0) {
     return Status::Error(sourceName + ": 0 bytes per line");
+  }
+  // A run of two bytes gives at most 63 pixels: a file too short for that is refused before the
+  // rows are allocated, since a damaged header can ask for 256 MB.
+  const size_t encoded = bytes.size() - kPcxHeaderBytes - kPcxPaletteBytes;
+  const uint64_t leastEncoded =
+      (uint64_t{static_cast<uint32_t>(bytesPerLine)} * static_cast<uint32_t>(height) * 2 + 62) / 63;
+  if (leastEncoded > encoded) {
+    return Status::Error(sourceName + ": image size " + std::to_string(width) + " x " +
+                         std::to_string(height) + " needs at least " +
+                         std::to_string(leastEncoded) + " bytes of image data, more than the " +
+                         Bytes(encoded) + " there are");
   }
   SetSize(out, width, height, kTopDown);
   const uint8_t* palette = bytes.data() + bytes.size() - kPcxPaletteBytes;

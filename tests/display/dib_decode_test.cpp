@@ -84,6 +84,9 @@ TEST(BmpDecoding, DamagedFilesAreNamedWithTheFault) {
   PutU32(zeroWidth, 14 + 4, 0);
   std::vector<uint8_t> huge = MakeBmp(4, 1);
   PutU32(huge, 14 + 4, 100000);
+  std::vector<uint8_t> bigInSmallFile = MakeBmp(4, 1);
+  PutU32(bigInSmallFile, 14 + 4, 16384);
+  PutU32(bigInSmallFile, 14 + 8, 16384);
   std::vector<uint8_t> tooManyColours = MakeBmp(4, 1);
   PutU32(tooManyColours, 14 + 32, 257);
   std::vector<uint8_t> badHeaderSize = MakeBmp(4, 1);
@@ -96,6 +99,9 @@ TEST(BmpDecoding, DamagedFilesAreNamedWithTheFault) {
       {"RLE", compressed, "D.BMP: not an uncompressed 8-bit image (bit count 8, compression 1)"},
       {"width 0", zeroWidth, "D.BMP: image size 0 x 1 is out of range (1 to 16384)"},
       {"huge", huge, "D.BMP: image size 100000 x 1 is out of range (1 to 16384)"},
+      {"larger than the file", bigInSmallFile,
+       "D.BMP: image size 16384 x 16384 needs 268435456 bytes of pixel data, more than the 1068 "
+       "bytes there are"},
       {"colours", tooManyColours, "D.BMP: 257 colours in the colour table, at most 256 fit"},
       {"header", badHeaderSize, "D.BMP: info header size 12 is not valid"},
   };
@@ -171,6 +177,9 @@ TEST(PcxDecoding, DamagedFilesAreNamedWithTheFault) {
       // The marker byte 12 before the palette is read as data; then nothing is left.
       {MakePcx(4, 3, 4, LiteralPcxData(4, 2, 4)), "P.PCX: image data ends in row 2 of 3"},
       {MakePcx(4, 1, 4, {1, 2}), "P.PCX: image data ends in row 0 of 1"},
+      {MakePcx(16384, 16384, 16384, {1, 2}),
+       "P.PCX: image size 16384 x 16384 needs at least 8521761 bytes of image data, more than "
+       "the 3 bytes there are"},
   };
   for (const Case& c : cases) {
     DecodedImage image;
