@@ -167,6 +167,8 @@ TEST_F(RezCommandsTest, AddRefusesBadInputAndLeavesTheArchiveAlone) {
        archive + ": entry name \"SIXTEEN-CHARS-XX\" must be 1 to 15 characters"},
       {data, "A", std::string(80, 'd'),
        archive + ": description for \"A\" is longer than 79 characters"},
+      {data, "A", std::string("two\0parts", 9),
+       archive + ": description for \"A\" holds a zero byte"},
       {(dir / "missing").string(), "A", std::nullopt,
        (dir / "missing").string() + ": cannot open: No such file or directory"},
       {(dir / "a-file-name-too-long").string(), "", std::nullopt,

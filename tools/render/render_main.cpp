@@ -141,7 +141,8 @@ Status Run(const Options& options) {
   KeyboardControls controls;
   std::vector<double> frameNs;
   if (options.bench) {
-    frameNs.reserve(static_cast<size_t>(options.frames));
+    // Enough for any usual run; a longer one grows the vector as it goes.
+    frameNs.reserve(static_cast<size_t>(std::min<int64_t>(options.frames, 1 << 20)));
   }
   using Clock = std::chrono::steady_clock;
   for (int64_t frame = 0; frame < options.frames; ++frame) {

@@ -230,10 +230,12 @@ RezResult AddFile(const std::string& archive, const std::string& file, const std
   if (RezResult checked = CheckEntryName(archive, entryName); !checked.ok()) {
     return checked;
   }
-  if (description &&
-      (description->size() > kMaxDescriptionText || description->find('\0') != std::string::npos)) {
+  if (description && description->size() > kMaxDescriptionText) {
     return Failure(archive + ": description for " + Quoted(entryName) +
                    " is longer than 79 characters");
+  }
+  if (description && description->find('\0') != std::string::npos) {
+    return Failure(archive + ": description for " + Quoted(entryName) + " holds a zero byte");
   }
   Bytes data;
   if (RezResult read = ReadWholeFile(file, data); !read.ok()) {
