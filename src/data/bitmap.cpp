@@ -23,9 +23,6 @@ constexpr size_t kPcxYMaxOffset = 10;
 constexpr size_t kPcxBytesPerLineOffset = 66;
 constexpr uint8_t kPcxRunMarker = 0xC0;  // bytes from here up give a run length, byte − 0xC0
 
-// ResMgr::Read takes a 32-bit count; larger images are read in pieces.
-constexpr uint64_t kReadChunk = uint64_t{1} << 30;
-
 uint16_t U16(const uint8_t* p) {
   return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
@@ -178,14 +175,7 @@ Status Bitmap::ReadOwnedPixels(ResMgr& resMgr, ResEntry& entry, uint32_t newWidt
   if (buffer == nullptr) {
     return Status::Error(name + ": no memory for an image of " + SizeText(newWidth, newHeight));
   }
-  uint64_t done = 0;
-  while (done < count) {
-    const auto piece = static_cast<int32_t>(std::min(count - done, kReadChunk));
-    const int32_t got = resMgr.Read(&entry, buffer.get() + done, piece);
-    if (got <= 0)
-      break;
-    done += static_cast<uint64_t>(got);
-  }
+  const uint64_t done = resMgr.ReadFully(&entry, buffer.get(), count);
   if (done != count) {
     return Status::Error(name + ": image of " + SizeText(newWidth, newHeight) + " needs " +
                          std::to_string(count) + " pixel bytes, only " + std::to_string(done) +

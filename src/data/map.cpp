@@ -117,21 +117,15 @@ Status Map::ReadRawImage(ResMgr& resMgr, const char* name) {
     return Status::Error(std::string(name) + ": entry not found in " + resMgr.FileName());
   }
   const uint32_t size = entry->size;
-  // ResMgr reads at most a 32-bit signed count at once; no real map comes near it.
-  if (size > static_cast<uint32_t>(INT32_MAX)) {
-    return Status::Error(std::string(name) + ": entry of " + std::to_string(size) +
-                         " bytes is too large");
-  }
   rawImage.reset(new (std::nothrow) uint8_t[size == 0 ? 1 : size]);
   if (rawImage == nullptr) {
     return Status::Error(std::string(name) + ": out of memory for " + std::to_string(size) +
                          " bytes");
   }
-  const int32_t got =
-      resMgr.Seek(entry, 0) ? resMgr.Read(entry, rawImage.get(), static_cast<int32_t>(size)) : -1;
-  if (got != static_cast<int32_t>(size)) {
-    return Status::Error(std::string(name) + ": read " + std::to_string(got < 0 ? 0 : got) +
-                         " of " + std::to_string(size) + " bytes: " + resMgr.Error());
+  const uint64_t got = resMgr.Seek(entry, 0) ? resMgr.ReadFully(entry, rawImage.get(), size) : 0;
+  if (got != size) {
+    return Status::Error(std::string(name) + ": read " + std::to_string(got) + " of " +
+                         std::to_string(size) + " bytes: " + resMgr.Error());
   }
   rawSize = size;
   return Status::Ok();

@@ -564,6 +564,21 @@ int32_t ResMgr::Read(ResEntry* entry, void* buffer, int32_t count, int32_t posit
   return static_cast<int32_t>(got);
 }
 
+uint64_t ResMgr::ReadFully(ResEntry* entry, void* buffer, uint64_t count) {
+  constexpr uint64_t kPiece = uint64_t{1} << 30;
+  auto* at = static_cast<uint8_t*>(buffer);
+  uint64_t done = 0;
+  while (done < count) {
+    const int32_t got =
+        Read(entry, at + done, static_cast<int32_t>(std::min(count - done, kPiece)));
+    if (got <= 0) {
+      break;
+    }
+    done += static_cast<uint64_t>(got);
+  }
+  return done;
+}
+
 uint8_t* ResMgr::GetEntryData(const char* name) {
   ResEntry* entry = FindEntry(name);
   return entry != nullptr ? GetEntryData(entry) : nullptr;

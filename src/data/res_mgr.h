@@ -75,6 +75,10 @@ class ResMgr {
   // position −1 reads from the entry's current position. Returns the bytes read.
   int32_t Read(const char* name, void* buffer, int32_t count, int32_t position = -1);
   int32_t Read(ResEntry* entry, void* buffer, int32_t count, int32_t position = -1);
+  // Reads count bytes from the entry's current position, in pieces that Read's 32-bit count can
+  // carry, and returns how many arrived: fewer when the entry ends or a read fails (Error() says
+  // why).
+  uint64_t ReadFully(ResEntry* entry, void* buffer, uint64_t count);
 
   // Address of the entry's data inside the memory image (mode 3 only), else null. The caller may
   // change the bytes in place.

@@ -41,9 +41,6 @@ const char* NoneAtEnd(const char* p) {
   return *p != 0 ? p : nullptr;
 }
 
-// ResMgr::Read takes a 32-bit count; larger entries are read in pieces.
-constexpr uint32_t kReadChunk = uint32_t{1} << 30;
-
 // The whole entry followed by a zero byte.
 Status ReadText(ResMgr& resMgr, const char* entryName, std::unique_ptr<char[]>& text) {
   ResEntry* entry = resMgr.FindEntry(entryName);
@@ -57,16 +54,8 @@ Status ReadText(ResMgr& resMgr, const char* entryName, std::unique_ptr<char[]>& 
   }
   if (entry->size == 0)
     return Status::Ok();  // nothing to seek to: an empty list
-  uint32_t done = 0;
-  if (resMgr.Seek(entry, 0)) {
-    while (done < entry->size) {
-      const auto piece = static_cast<int32_t>(std::min(entry->size - done, kReadChunk));
-      const int32_t got = resMgr.Read(entry, text.get() + done, piece);
-      if (got <= 0)
-        break;
-      done += static_cast<uint32_t>(got);
-    }
-  }
+  const uint64_t done =
+      resMgr.Seek(entry, 0) ? resMgr.ReadFully(entry, text.get(), entry->size) : 0;
   if (done != entry->size) {
     return Status::Error(std::string(entryName) + ": entry holds " + std::to_string(entry->size) +
                          " bytes, only " + std::to_string(done) + " could be read from " +

@@ -23,7 +23,6 @@ using Bytes = std::vector<uint8_t>;
 // Any count works; a larger table keeps lookups short in big archives.
 constexpr int32_t kBucketCount = 1021;
 constexpr size_t kMaxDescriptionText = kDescriptionSize - 1;
-constexpr int32_t kReadChunk = 1 << 20;
 
 RezResult Failure(std::string message) {
   return RezResult{std::move(message)};
@@ -76,19 +75,13 @@ bool IsVisible(const ResMgr& res, ResEntry* entry) {
 
 RezResult ReadEntry(ResMgr& res, ResEntry* entry, Bytes& data) {
   data.resize(entry->size);
-  uint64_t done = 0;
   if (entry->size > 0 && !res.Seek(entry, 0)) {
     return Failure(res.Error());
   }
-  while (done < entry->size) {
-    auto piece = static_cast<int32_t>(std::min<uint64_t>(entry->size - done, kReadChunk));
-    int32_t got = res.Read(entry, data.data() + done, piece);
-    if (got <= 0) {
-      return Failure(res.Error().empty()
-                         ? res.FileName() + std::string(": short read of ") + Quoted(entry->Name())
-                         : res.Error());
-    }
-    done += static_cast<uint64_t>(got);
+  if (res.ReadFully(entry, data.data(), entry->size) != entry->size) {
+    return Failure(res.Error().empty()
+                       ? res.FileName() + std::string(": short read of ") + Quoted(entry->Name())
+                       : res.Error());
   }
   return {};
 }
