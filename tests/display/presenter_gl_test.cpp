@@ -7,6 +7,7 @@
 #include <GL/glext.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "display/dib_g.h"
@@ -57,6 +58,11 @@ class PresenterGlTest : public ::testing::Test {
     glClear(GL_COLOR_BUFFER_BIT);
   }
 
+  // Clears the drawable, presents source of dib into dest and compares every drawable pixel with
+  // the CPU's idea of it; what names the case in a failure.
+  void ExpectPresented(CDibG& dib, PresentTarget& presentTarget, const PixelLookup& lookup,
+                       const PresentRect& source, const PresentRect& dest, const std::string& what);
+
   // The drawable as RGBA rows, top row first.
   std::vector<uint32_t> ReadBack() {
     std::vector<uint32_t> rows(kDrawableWidth * kDrawableHeight);
@@ -84,6 +90,21 @@ uint32_t Expected(const CDibG& dib, const PixelLookup& lookup, const PresentRect
   const int32_t sx = source.x + ((x - dest.x) * 2 + 1) * source.width / (2 * dest.width);
   const int32_t sy = source.y + ((y - dest.y) * 2 + 1) * source.height / (2 * dest.height);
   return lookup[dib.GetPixel(sx, sy)];
+}
+
+void PresenterGlTest::ExpectPresented(CDibG& dib, PresentTarget& presentTarget,
+                                      const PixelLookup& lookup, const PresentRect& source,
+                                      const PresentRect& dest, const std::string& what) {
+  Clear();
+  dib.StretchBlt(presentTarget, dest.x, dest.y, dest.width, dest.height, source.x, source.y,
+                 source.width, source.height);
+  const std::vector<uint32_t> picture = ReadBack();
+  for (int32_t y = 0; y < kDrawableHeight; ++y) {
+    for (int32_t x = 0; x < kDrawableWidth; ++x) {
+      ASSERT_EQ(picture[y * kDrawableWidth + x], Expected(dib, lookup, source, dest, x, y))
+          << what << ", at " << x << "," << y;
+    }
+  }
 }
 
 TEST_F(PresenterGlTest, BothPathsShowTheFrameUprightInEitherRowOrder) {
@@ -116,18 +137,11 @@ TEST_F(PresenterGlTest, BothPathsShowTheFrameUprightInEitherRowOrder) {
       }
       PresentTarget presentTarget{*presenter, kDrawableWidth, kDrawableHeight};
       for (const Case& c : cases) {
-        Clear();
-        dib.StretchBlt(presentTarget, c.dest.x, c.dest.y, c.dest.width, c.dest.height, c.source.x,
-                       c.source.y, c.source.width, c.source.height);
-        const std::vector<uint32_t> picture = ReadBack();
-        for (int32_t y = 0; y < kDrawableHeight; ++y) {
-          for (int32_t x = 0; x < kDrawableWidth; ++x) {
-            ASSERT_EQ(picture[y * kDrawableWidth + x],
-                      Expected(dib, lookup, c.source, c.dest, x, y))
-                << (accelerated ? "accelerated" : "plain") << ", orientation " << orientation
-                << ", dest x " << c.dest.x << " width " << c.dest.width << ", at " << x << "," << y;
-          }
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectPresented(dib, presentTarget, lookup, c.source, c.dest,
+                                                std::string(accelerated ? "accelerated" : "plain") +
+                                                    ", orientation " + std::to_string(orientation) +
+                                                    ", dest x " + std::to_string(c.dest.x) +
+                                                    " width " + std::to_string(c.dest.width)));
       }
       EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
@@ -160,17 +174,10 @@ TEST_F(PresenterGlTest, AWideFrameShowsEveryBandInPlace) {
       }
       PresentTarget presentTarget{*presenter, kDrawableWidth, kDrawableHeight};
       for (const PresentRect& source : sources) {
-        Clear();
-        dib.StretchBlt(presentTarget, dest.x, dest.y, dest.width, dest.height, source.x, source.y,
-                       source.width, source.height);
-        const std::vector<uint32_t> picture = ReadBack();
-        for (int32_t y = 0; y < kDrawableHeight; ++y) {
-          for (int32_t x = 0; x < kDrawableWidth; ++x) {
-            ASSERT_EQ(picture[y * kDrawableWidth + x], Expected(dib, lookup, source, dest, x, y))
-                << (accelerated ? "accelerated" : "plain") << ", orientation " << orientation
-                << ", source row " << source.y << ", at " << x << "," << y;
-          }
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectPresented(dib, presentTarget, lookup, source, dest,
+                                                std::string(accelerated ? "accelerated" : "plain") +
+                                                    ", orientation " + std::to_string(orientation) +
+                                                    ", source row " + std::to_string(source.y)));
       }
     }
   }
