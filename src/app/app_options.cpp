@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "vavodor_version.h"
+
 namespace vavodor {
 
 std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int& exitCode,
@@ -9,8 +11,10 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   AppOptions options;
   CLI::App cli{"Tarvelin Ombrel 3D: walk through the world in VAVODOR.REZ", "vavodor"};
   cli.add_option("--data", options.dataDir,
-                 "folder with VAVODOR.REZ (and VAVODOR.MID); the program works from there")
-      ->capture_default_str();
+                 "folder with VAVODOR.REZ (and VAVODOR.MID); the program works from there "
+                 "(default: the current folder if it holds VAVODOR.REZ, else "
+                 "$XDG_DATA_HOME/vavodor or ~/.local/share/vavodor if that does, else the "
+                 "demo world installed with the program)");
   cli.add_option("--config", options.configDir,
                  "folder of TARVELIN.INI (default $XDG_CONFIG_HOME/vavodor or "
                  "~/.config/vavodor)");
@@ -22,6 +26,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   cli.add_option("--screenshot", options.screenshot,
                  "write the window's picture as a PNG file before exiting")
       ->needs(exitAfter);
+  cli.set_version_flag("--version", std::string("vavodor ") + kVersion);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

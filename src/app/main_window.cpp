@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/app_strings.h"
+#include "app/data_folder.h"
 #include "app/dialogs_ui.h"
 #include "app/embedded_resources.h"
 #include "app/frame_ui.h"
@@ -46,6 +47,16 @@ constexpr const char* kNoDisplayHint =
 
 void ReportError(const std::string& text) {
   std::fprintf(stderr, "vavodor: %s\n", text.c_str());
+}
+
+// The folders where the world is looked for when the command line names none.
+std::vector<fs::path> DefaultDataFolders() {
+  fs::path programFolder;
+  if (char* base = SDL_GetBasePath()) {
+    programFolder = base;
+    SDL_free(base);
+  }
+  return DataFolderCandidates(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), programFolder);
 }
 
 int64_t Microseconds() {
@@ -204,10 +215,18 @@ int MainWindow::Run() {
 }
 
 bool MainWindow::StartUp() {
+  std::vector<fs::path> searched;
+  fs::path dataDir;
+  if (options.dataDir) {
+    dataDir = *options.dataDir;
+  } else {
+    searched = DefaultDataFolders();
+    dataDir = FindDataFolder(searched).value_or(".");
+  }
   std::error_code ec;
-  fs::current_path(options.dataDir, ec);
+  fs::current_path(dataDir, ec);
   if (ec) {
-    ReportError(options.dataDir + ": cannot work from this folder: " + ec.message());
+    ReportError(dataDir.string() + ": cannot work from this folder: " + ec.message());
   }
   // Only the archive's presence is checked here; the world loads once the window is up.
   if (FILE* archive = std::fopen(kArchiveName, "rb")) {
@@ -215,6 +234,14 @@ bool MainWindow::StartUp() {
   } else {
     const std::string text(kNoArchiveText);
     std::fprintf(stderr, "%s\n", text.c_str());
+    if (!searched.empty()) {
+      std::string folders;
+      for (const fs::path& folder : searched) {
+        folders += (folders.empty() ? "" : ", ") + folder.string();
+      }
+      ReportError("no " + std::string(kArchiveName) + " in " + folders +
+                  "; --data names the folder of a world");
+    }
     if (!Unattended()) {
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, std::string(kTitleText).c_str(),
                                text.c_str(), nullptr);

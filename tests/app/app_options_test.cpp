@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "vavodor_version.h"
+
 namespace vavodor {
 namespace {
 
@@ -17,13 +19,13 @@ TEST(AppOptionsTest, DefaultsAndEveryOption) {
   std::string text;
   std::optional<AppOptions> o = Parse({}, code, text);
   ASSERT_TRUE(o);
-  EXPECT_EQ(o->dataDir, ".");
+  EXPECT_FALSE(o->dataDir);
   EXPECT_FALSE(o->configDir);
   EXPECT_EQ(o->exitAfter, -1);
   o = Parse({"--data", "/w", "--config", "/c", "--exit-after", "5", "--screenshot", "s.png"}, code,
             text);
   ASSERT_TRUE(o);
-  EXPECT_EQ(o->dataDir, "/w");
+  EXPECT_EQ(*o->dataDir, "/w");
   EXPECT_EQ(*o->configDir, "/c");
   EXPECT_EQ(o->exitAfter, 5);
   EXPECT_EQ(*o->screenshot, "s.png");
@@ -46,6 +48,14 @@ TEST(AppOptionsTest, BadCommandLinesEndWithStatus2AndHelpWith0) {
     EXPECT_EQ(code, c.code) << c.args[0];
     EXPECT_FALSE(text.empty());
   }
+}
+
+TEST(AppOptionsTest, VersionIsTheProjectsAndEndsWith0) {
+  int code = -1;
+  std::string text;
+  EXPECT_FALSE(Parse({"--version", "--data", "/w"}, code, text));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(text, std::string("vavodor ") + kVersion + "\n");
 }
 
 }  // namespace

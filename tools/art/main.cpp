@@ -9,6 +9,7 @@
 #include "art_palette.h"
 #include "generators.h"
 #include "image_files.h"
+#include "vavodor_version.h"
 
 namespace fs = std::filesystem;
 using namespace vavodor::art;
@@ -47,7 +48,8 @@ bool WriteAll(const fs::path& art, const fs::path& title) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Draws the demo world's art and the title picture"};
+  CLI::App app{"Draws the demo world's art and the title picture", "vavodor-art"};
+  app.set_version_flag("--version", std::string("vavodor-art ") + vavodor::kVersion);
   std::string art;
   std::string title;
   app.add_option("--art", art, "directory for palette.gpl, textures/, sprites/, sky/, music/")

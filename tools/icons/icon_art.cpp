@@ -261,32 +261,46 @@ Image ToolBarStrip() {
   return strip;
 }
 
-Image ProgramIcon() {
+Image ProgramIcon(int size) {
   // A corridor running into the distance: ceiling, walls and a floor meeting at the centre.
-  Image icon(kIconSize, kIconSize, kButtonFace);
-  Pen p(icon, 0);
-  for (int y = 0; y < kIconSize; ++y) {
-    for (int x = 0; x < kIconSize; ++x) {
-      const int dx = std::abs(2 * x - 31);
-      const int dy = std::abs(2 * y - 31);
-      const int depth = std::max(dx, dy);  // 1 at the centre, 31 at the edge
+  // Distances from the centre are in 32nds of the icon's width, so that every size shows the
+  // picture of the 32 × 32 icon.
+  Image icon(size, size, kButtonFace);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const int dx = std::abs(2 * x + 1 - size);
+      const int dy = std::abs(2 * y + 1 - size);
+      const int depth =
+          std::max(dx, dy) * kIconSize / size;  // 0 or 1 at the centre, 31 at the edge
       const uint8_t shade = uint8_t(60 + depth * 6);
       Rgb c;
       if (dy >= dx) {
-        c = y < 16 ? Rgb{shade, shade, uint8_t(std::min(255, shade + 40))}
-                   : Rgb{uint8_t(shade / 2 + 60), uint8_t(shade / 2 + 30), 20};
+        c = 2 * y < size ? Rgb{shade, shade, uint8_t(std::min(255, shade + 40))}
+                         : Rgb{uint8_t(shade / 2 + 60), uint8_t(shade / 2 + 30), 20};
       } else {
         c = Rgb{shade, uint8_t(shade * 3 / 4), uint8_t(shade / 2)};
       }
-      // Stone courses on the walls, floor tiles below.
-      if (dx > dy && (depth % 8) == 0) {
-        c = kBlack;
-      }
-      p.Dot(x, y, c);
+      icon.At(x, y) = c;
     }
   }
-  p.Disc(16, 16, 2, kYellow);
-  p.Frame(0, 0, 31, 31, kBlack);
+  // The light at the end of the corridor, and a black frame a 32nd of the width thick.
+  const int centre = size / 2;
+  const int r = std::max(1, size / 16);
+  for (int y = -r; y <= r; ++y) {
+    for (int x = -r; x <= r; ++x) {
+      if (x * x + y * y <= r * r + r && centre + x < size && centre + y < size) {
+        icon.At(centre + x, centre + y) = kYellow;
+      }
+    }
+  }
+  const int frame = std::max(1, size / kIconSize);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      if (std::min({x, y, size - 1 - x, size - 1 - y}) < frame) {
+        icon.At(x, y) = kBlack;
+      }
+    }
+  }
   return icon;
 }
 

@@ -32,7 +32,8 @@ inline constexpr Rgb kButtonFace{192, 192, 192};
 // Exit, Normal, Doubled, Window, Bigger, Smaller, High Detail, About, About the maker, Quick
 // Help, side by side: 320 × 32.
 Image ToolBarStrip();
-Image ProgramIcon();
+// The program's icon, size × size pixels; the same picture at every size.
+Image ProgramIcon(int size = kIconSize);
 Image MakerIcon();
 
 // An uncompressed 24-bit BMP file of the image.

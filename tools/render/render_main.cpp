@@ -22,6 +22,7 @@
 #include "keys_script.h"
 #include "png_output.h"
 #include "render/canvas.h"
+#include "vavodor_version.h"
 
 namespace vavodor::render_tool {
 namespace {
@@ -201,6 +202,7 @@ int main(int argc, char** argv) {
   app.add_option("--png", options.pngPath, "write the last frame as a PNG");
   app.add_flag("--trace", options.trace, "print 'frame x y z yaw pitch region sector' per frame");
   app.add_flag("--bench", options.bench, "print timing figures after the frames");
+  app.set_version_flag("--version", std::string("vavodor-render ") + vavodor::kVersion);
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& help) {

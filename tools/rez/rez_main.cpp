@@ -7,6 +7,7 @@
 #include <string>
 
 #include "rez/rez_commands.h"
+#include "vavodor_version.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ void AddArchive(CLI::App* command, Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Lists, extracts and stores the named entries of a resource archive."};
+  CLI::App app{"Lists, extracts and stores the named entries of a resource archive.",
+               "vavodor-rez"};
+  app.set_version_flag("--version", std::string("vavodor-rez ") + vavodor::kVersion);
   app.require_subcommand(1);
   Arguments args;
 

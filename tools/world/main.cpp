@@ -10,6 +10,7 @@
 
 #include "archive_info.h"
 #include "diagnostics.h"
+#include "vavodor_version.h"
 #include "world_build.h"
 #include "world_check.h"
 
@@ -23,7 +24,9 @@ int Report(const vavodor::world::Diagnostics& diagnostics, bool ok) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Builds VavOdor worlds from their sources and describes built archives."};
+  CLI::App app{"Builds VavOdor worlds from their sources and describes built archives.",
+               "vavodor-world"};
+  app.set_version_flag("--version", std::string("vavodor-world ") + vavodor::kVersion);
   app.require_subcommand(1);
 
   std::string buildSource;
