@@ -103,11 +103,15 @@ Status Map::Load(ResMgr& resMgr, const char* name) {
     status = ReadRawImage(resMgr, name);
   if (status)
     status = ParseRawImage(name);
+  if (status) {
+    status = lookupTree.Build(*this);
+    if (!status)
+      status = Status::Error(std::string(name) + ": " + status.message());
+  }
   if (!status) {
     Unload();
     return status;
   }
-  lookupTree.Build(*this);
   return Status::Ok();
 }
 
