@@ -29,7 +29,8 @@ Bytes ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 void PutBigEndian32(Bytes& b, size_t at, uint32_t v) {
@@ -84,12 +85,10 @@ std::vector<Damage> Damages() {
   const Bytes emptyIdat = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
   return {
       // The decoder fails here without a reason.
-      {"image-data length 2^31",
-       [idat](Bytes& b) { PutBigEndian32(b, idat(b), 0x80000000u); },
+      {"image-data length 2^31", [idat](Bytes& b) { PutBigEndian32(b, idat(b), 0x80000000u); },
        "not a readable PNG (chunk IDAT at offset @ claims 2147483648 bytes, more than a PNG chunk "
        "may hold)"},
-      {"image-data length 2^32 - 1",
-       [idat](Bytes& b) { PutBigEndian32(b, idat(b), 0xFFFFFFFFu); },
+      {"image-data length 2^32 - 1", [idat](Bytes& b) { PutBigEndian32(b, idat(b), 0xFFFFFFFFu); },
        "not a readable PNG (chunk IDAT at offset @ claims 4294967295 bytes, more than a PNG chunk "
        "may hold)"},
       {"cut inside the image data", [idat](Bytes& b) { b.resize(idat(b) + 20); },
@@ -100,8 +99,7 @@ std::vector<Damage> Damages() {
            b[i] ^= 0x5A;
        },
        "not a readable PNG (Corrupt PNG)"},
-      {"header chunk renamed", [](Bytes& b) { b[12] = 'X'; },
-       "not a readable PNG (Corrupt PNG)"},
+      {"header chunk renamed", [](Bytes& b) { b[12] = 'X'; }, "not a readable PNG (Corrupt PNG)"},
       {"no signature", [](Bytes& b) { b[1] = 'Q'; }, "not a readable PNG (no PNG signature)"},
       {"header claiming 100000 x 1",
        [](Bytes& b) {

@@ -15,7 +15,7 @@ namespace vavodor::world {
 namespace {
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr size_t kChunkFrame = 12;             // length, type, then after the data its CRC
+constexpr size_t kChunkFrame = 12;              // length, type, then after the data its CRC
 constexpr uint32_t kLongestChunk = 0x7FFFFFFF;  // PNG keeps chunk lengths below 2^31
 constexpr uint32_t kHeaderDataSize = 13;        // IHDR: width, height and five single bytes
 
