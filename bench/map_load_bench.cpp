@@ -99,7 +99,10 @@ void BM_RegionTreeBuild(benchmark::State& state) {
   }
   RegionTree tree;
   for (auto _ : state) {
-    tree.Build(map);
+    if (const Status built = tree.Build(map); !built) {
+      state.SkipWithError(built.message().c_str());
+      break;
+    }
     benchmark::DoNotOptimize(tree.root.children[0].get());
   }
 }

@@ -22,6 +22,7 @@ constexpr size_t kPcxYMinOffset = 6;
 constexpr size_t kPcxYMaxOffset = 10;
 constexpr size_t kPcxBytesPerLineOffset = 66;
 constexpr uint8_t kPcxRunMarker = 0xC0;  // bytes from here up give a run length, byte − 0xC0
+constexpr uint64_t kPcxLongestRun = 0xFF - kPcxRunMarker;  // pixels from one two-byte run
 
 uint16_t U16(const uint8_t* p) {
   return static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -55,18 +56,23 @@ void DecodePcxRuns(const uint8_t* data, size_t dataSize, uint8_t* out, uint64_t 
   }
 }
 
-// Reads the whole file; false with errno set when it cannot be opened or read.
+// Reads the whole file; false with errno set when it cannot be opened, read or held.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr)
     return false;
   uint8_t chunk[65536];
   size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + got);
+  bool held = true;
+  while (held && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    try {
+      bytes.insert(bytes.end(), chunk, chunk + got);
+    } catch (const std::bad_alloc&) {
+      held = false;
+    }
   }
-  const bool failed = std::ferror(file) != 0;
-  const int readErrno = errno;
+  const bool failed = std::ferror(file) != 0 || !held;
+  const int readErrno = held ? errno : ENOMEM;
   std::fclose(file);
   errno = readErrno;
   return !failed;
@@ -118,19 +124,23 @@ bool Bitmap::Create(uint32_t newWidth, uint32_t newHeight) {
   return Attach(std::move(buffer), at, newWidth, newHeight);
 }
 
-void Bitmap::ToColumns() {
+bool Bitmap::ToColumns() {
   if (pixels == nullptr)
-    return;
+    return true;
   // Every world load reorders all its textures, sprites and the sky: one pass writing through a
   // pointer, no per-pixel push_back.
-  std::vector<uint8_t> reordered(uint64_t{width} * height);
-  uint8_t* out = reordered.data();
+  const uint64_t count = uint64_t{width} * height;
+  std::unique_ptr<uint8_t[]> reordered(new (std::nothrow) uint8_t[count]);
+  if (reordered == nullptr)
+    return false;
+  uint8_t* out = reordered.get();
   for (uint32_t x = 0; x < width; ++x) {
     const uint8_t* in = pixels + x;
     for (uint32_t y = 0; y < height; ++y, in += width)
       *out++ = *in;
   }
-  std::memcpy(pixels, reordered.data(), reordered.size());
+  std::memcpy(pixels, reordered.get(), count);
+  return true;
 }
 
 Status Bitmap::Load(ResMgr& resMgr, const char* name) {
@@ -187,7 +197,11 @@ Status Bitmap::ReadOwnedPixels(ResMgr& resMgr, ResEntry& entry, uint32_t newWidt
     return Status::Error(name + ": no memory for the columns of an image of " +
                          SizeText(newWidth, newHeight));
   }
-  ToColumns();
+  if (!ToColumns()) {
+    Clear();
+    return Status::Error(name + ": no memory to reorder an image of " +
+                         SizeText(newWidth, newHeight) + " into columns");
+  }
   return Status::Ok();
 }
 
@@ -206,7 +220,11 @@ Status Bitmap::UseArchivePixels(ResMgr& resMgr, ResEntry& entry, uint32_t newWid
                          SizeText(newWidth, newHeight));
   }
   if (!entry.inColumnOrder) {
-    ToColumns();
+    if (!ToColumns()) {
+      Clear();
+      return Status::Error(entry.Name() + ": no memory to reorder an image of " +
+                           SizeText(newWidth, newHeight) + " into columns");
+    }
     entry.inColumnOrder = true;
   }
   return Status::Ok();
@@ -233,6 +251,16 @@ Status Bitmap::LoadPcx(const char* path, uint8_t* palette) {
   }
   const uint32_t newWidth = U16(file.data() + kPcxBytesPerLineOffset);
   const uint32_t newHeight = yMax - yMin + 1;
+  // Two bytes give at most a run of 63 pixels, so data too short for the picture is refused
+  // before the pixels are allocated: a damaged header can ask for 4 GB.
+  const size_t encoded = file.size() - kPcxHeaderSize - kPcxPaletteSize;
+  const uint64_t leastEncoded =
+      (uint64_t{newWidth} * newHeight * 2 + kPcxLongestRun - 1) / kPcxLongestRun;
+  if (leastEncoded > encoded) {
+    return Status::Error(std::string(path) + ": image of " + SizeText(newWidth, newHeight) +
+                         " needs at least " + std::to_string(leastEncoded) +
+                         " bytes of run-length data, the file holds " + std::to_string(encoded));
+  }
   if (!Create(newWidth, newHeight)) {
     return Status::Error(std::string(path) + ": no memory for an image of " +
                          SizeText(newWidth, newHeight));
@@ -240,9 +268,13 @@ Status Bitmap::LoadPcx(const char* path, uint8_t* palette) {
   const size_t paletteOffset = file.size() - kPcxPaletteSize;
   DecodePcxRuns(file.data() + kPcxHeaderSize, paletteOffset - kPcxHeaderSize, pixels,
                 uint64_t{width} * height);
+  if (!ToColumns()) {
+    Clear();
+    return Status::Error(std::string(path) + ": no memory to reorder an image of " +
+                         SizeText(newWidth, newHeight) + " into columns");
+  }
   if (palette != nullptr)
     std::memcpy(palette, file.data() + paletteOffset, kPcxPaletteSize);
-  ToColumns();
   return Status::Ok();
 }
 

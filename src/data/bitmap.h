@@ -35,10 +35,13 @@ class Bitmap {
   // then unchanged. A width or height of 0 gives the empty image.
   Status Load(ResMgr& resMgr, const char* name);
   // Loads a 256-colour PCX file; palette (768 bytes) receives its palette when not null. The
-  // width is the header's bytes per line. Pixels the encoded data does not reach stay 0.
+  // width is the header's bytes per line. Pixels the encoded data does not reach stay 0, but a
+  // picture larger than its data could give even in the longest runs is refused, the bitmap
+  // unchanged.
   Status LoadPcx(const char* path, uint8_t* palette);
-  // Rewrites the pixels from row order into column order.
-  void ToColumns();
+  // Rewrites the pixels from row order into column order. False, the pixels unchanged, when the
+  // memory to reorder them cannot be had.
+  bool ToColumns();
 
   uint8_t* pixels = nullptr;    // width × height bytes, column x at x × height
   uint8_t** columns = nullptr;  // width pointers into pixels

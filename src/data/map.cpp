@@ -91,6 +91,19 @@ Status Map::Load(ResMgr& resMgr, const char* name) {
   Unload();
   if (name == nullptr)
     return Status::Error("map load without an entry name");
+  Status status;
+  // The loaders report the allocations their data sizes; this catches whatever else runs out.
+  try {
+    status = LoadEntries(resMgr, name);
+  } catch (const std::bad_alloc&) {
+    status = Status::Error(std::string(name) + ": out of memory while loading the map");
+  }
+  if (!status)
+    Unload();
+  return status;
+}
+
+Status Map::LoadEntries(ResMgr& resMgr, const char* name) {
   int32_t lines = 0;
   Status status = LoadSpriteImages(resMgr, "MBMPS.TXT", lines);
   if (status)
@@ -103,12 +116,12 @@ Status Map::Load(ResMgr& resMgr, const char* name) {
     status = ReadRawImage(resMgr, name);
   if (status)
     status = ParseRawImage(name);
-  if (!status) {
-    Unload();
-    return status;
+  if (status) {
+    status = lookupTree.Build(*this);
+    if (!status)
+      status = Status::Error(std::string(name) + ": " + status.message());
   }
-  lookupTree.Build(*this);
-  return Status::Ok();
+  return status;
 }
 
 Status Map::ReadRawImage(ResMgr& resMgr, const char* name) {

@@ -141,6 +141,8 @@ class Map {
  private:
   // Frees everything Load fills, leaving the state after construction.
   void Unload();
+  // Load's work, which may throw std::bad_alloc.
+  Status LoadEntries(ResMgr& resMgr, const char* name);
   Status ReadRawImage(ResMgr& resMgr, const char* name);
   // Turns rawImage into records (map_loader.cpp).
   Status ParseRawImage(const char* name);

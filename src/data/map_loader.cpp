@@ -4,6 +4,7 @@
 // instead of records pointing anywhere.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <string>
@@ -22,6 +23,8 @@ constexpr uint32_t kRegionHeaderSize = 4;  // wall count, then the wall indices
 constexpr uint32_t kIndexSize = 4;
 // Distance of a wall's inner reference point from its midpoint, world units.
 constexpr double kInnerDistance = 100.0;
+// The longest wall whose squared length fits a signed 32-bit sum, world units.
+constexpr int64_t kMaxWallLength = 46340;
 
 uint32_t U32(const uint8_t* p) {
   return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
@@ -210,20 +213,25 @@ Status MapImageParser::LoadWall(uint32_t index, const uint8_t* record) {
   wall.camera2 = &map.cameraVertices[b];
 
   // The length and the inner point divide by the root of a 32-bit sum of squares: a wall of no
-  // length, or one too long for that sum, has no meaningful normal or inner point.
+  // length, or one too long for that sum, has no meaningful normal or inner point. The ends may
+  // lie up to 2^32 - 1 apart along each axis, whose squares wrap even 64 bits, so each
+  // difference is bounded before anything is squared.
   const int64_t dx = int64_t{wall.x1} - wall.x2;
   const int64_t dz = int64_t{wall.z1} - wall.z2;
-  const int64_t squared = dx * dx + dz * dz;
-  if (squared == 0) {
+  if (dx == 0 && dz == 0) {
     return Fail(what() + " has zero length (both ends at (" + std::to_string(wall.x1) + ", " +
                 std::to_string(wall.z1) + "))");
   }
-  if (squared > std::numeric_limits<int32_t>::max()) {
-    return Fail(what() + " is " +
-                Str(static_cast<uint64_t>(std::sqrt(static_cast<double>(squared)))) +
-                " units long (at most 46340)");
+  const bool within = std::max(std::abs(dx), std::abs(dz)) <= kMaxWallLength &&
+                      dx * dx + dz * dz <= std::numeric_limits<int32_t>::max();
+  if (!within) {
+    // In double the squares cannot wrap, and the root, below 2^33, converts exactly.
+    const double length = std::sqrt(static_cast<double>(dx) * static_cast<double>(dx) +
+                                    static_cast<double>(dz) * static_cast<double>(dz));
+    return Fail(what() + " is " + Str(static_cast<uint64_t>(length)) + " units long (at most " +
+                Str(kMaxWallLength) + ")");
   }
-  const double root = std::sqrt(static_cast<double>(squared));
+  const double root = std::sqrt(static_cast<double>(dx * dx + dz * dz));
   wall.length = static_cast<int32_t>(root);
   wall.nx = wall.z1 - wall.z2;
   wall.nz = wall.x2 - wall.x1;

@@ -1,6 +1,8 @@
 #include "data/region_tree.h"
 
 #include <algorithm>
+#include <new>
+#include <string>
 
 #include "data/map.h"
 #include "render/fixed_math.h"
@@ -56,6 +58,11 @@ bool Within(const Rect& inner, const Rect& outer) {
          outer.z0 <= inner.z0 && inner.z0 <= inner.z1 && inner.z1 <= outer.z1;
 }
 
+std::string RectText(const Rect& r) {
+  return "(" + std::to_string(r.x0) + ", " + std::to_string(r.z0) + ")-(" + std::to_string(r.x1) +
+         ", " + std::to_string(r.z1) + ")";
+}
+
 }  // namespace
 
 bool RegionTree::RegionTouches(const Region& region, int32_t x0, int32_t z0, int32_t x1,
@@ -89,9 +96,10 @@ void RegionTree::Clear() {
   minX = minZ = maxX = maxZ = 0;
   allRegions = {};
   scratch = {};
+  overflow = {};
 }
 
-void RegionTree::Build(Map& map) {
+Status RegionTree::Build(Map& map) {
   Clear();
   minX = minZ = kBoundsStart;
   maxX = maxZ = -kBoundsStart;
@@ -101,13 +109,30 @@ void RegionTree::Build(Map& map) {
     maxX = std::max(maxX, v.x);
     maxZ = std::max(maxZ, v.z);
   }
-  allRegions.reserve(map.regions.size());
-  for (Region& region : map.regions)
-    allRegions.push_back(&region);
-  scratch.resize(kMaxDepth);
-  BuildNode(root, allRegions, 0, minX, minZ, maxX, maxZ);
-  allRegions = {};
-  scratch = {};
+  const uint64_t regionCount = map.regions.size();
+  nodesLeft = kTreeNodeBudget + kTreeNodesPerRegion * regionCount;
+  testsLeft = kTreeTestBudget + kTreeTestsPerRegion * regionCount;
+  bool built = false;
+  try {
+    allRegions.reserve(map.regions.size());
+    for (Region& region : map.regions)
+      allRegions.push_back(&region);
+    scratch.resize(kMaxDepth);
+    // The root, which the budget always has room for.
+    --nodesLeft;
+    testsLeft -= regionCount;
+    built = BuildNode(root, allRegions, 0, minX, minZ, maxX, maxZ);
+  } catch (const std::bad_alloc&) {
+    overflow = "out of memory for the lookup tree over " + std::to_string(regionCount) + " regions";
+  }
+  if (built) {
+    allRegions = {};
+    scratch = {};
+    return Status::Ok();
+  }
+  const std::string why = overflow;
+  Clear();
+  return Status::Error(why);
 }
 
 // Every node is meant to test all the map's regions. A region whose bounding box misses a
@@ -117,13 +142,15 @@ void RegionTree::Build(Map& map) {
 // do: a box reaches a unit past its region, and a wall collinear with a quadrant's inner edge
 // crosses it wherever it lies, so a region can touch a quadrant without touching its parent.)
 // A quadrant that is not inside its parent, which happens only when coordinates lie so far
-// apart that the midpoint wraps, falls back to all the regions.
-void RegionTree::BuildNode(TreeNode& node, const std::vector<Region*>& tested, int depth,
+// apart that the midpoint wraps, falls back to all the regions. Each child is paid for from
+// the budget, before it is built, with one node and the regions it will test.
+bool RegionTree::BuildNode(TreeNode& node, const std::vector<Region*>& tested, int depth,
                            int32_t x0, int32_t z0, int32_t x1, int32_t z1) {
   const Rect rect{x0, z0, x1, z1};
   std::vector<Region*>& boxed = scratch[depth];
   boxed.clear();
-  Region* first[kLeafRegionLimit];
+  // The first ones touching: a leaf's list, or the regions a message names.
+  Region* first[kLeafRegionLimit + 1];
   size_t n = 0;
   for (Region* region : tested) {
     if (!BoxTouches(*region, rect))
@@ -131,34 +158,54 @@ void RegionTree::BuildNode(TreeNode& node, const std::vector<Region*>& tested, i
     boxed.push_back(region);
     if (!ShapeTouches(*region, rect))
       continue;
-    if (n < kLeafRegionLimit)
+    if (n <= kLeafRegionLimit)
       first[n] = region;
     ++n;
-  }
-  if (n == 0) {
-    node.isEmpty = 1;
-  } else if (n <= kLeafRegionLimit) {
-    node.isLeaf = 1;
-    node.candidates.assign(first, first + n);
-    node.candidates.push_back(nullptr);
-  } else if (depth + 1 < kMaxDepth) {
-    const int32_t mx = (x1 + x0) >> 1;
-    const int32_t mz = (z1 + z0) >> 1;
-    const Rect quadrants[4] = {
-        {x0, z0, mx, mz}, {x0, mz, mx, z1}, {mx, z0, x1, mz}, {mx, mz, x1, z1}};
-    for (int q : {0, 2, 1, 3}) {
-      const Rect& c = quadrants[q];
-      if (c.x1 - c.x0 <= kSmallestQuadrant || c.z1 - c.z0 <= kSmallestQuadrant)
-        continue;
-      node.children[q] = std::make_unique<TreeNode>();
-      BuildNode(*node.children[q], Within(c, rect) ? boxed : allRegions, depth + 1, c.x0, c.z0,
-                c.x1, c.z1);
-    }
   }
   node.x0 = x0;
   node.z0 = z0;
   node.x1 = x1;
   node.z1 = z1;
+  if (n == 0) {
+    node.isEmpty = 1;
+    return true;
+  }
+  if (n <= kLeafRegionLimit) {
+    node.isLeaf = 1;
+    node.candidates.assign(first, first + n);
+    node.candidates.push_back(nullptr);
+    return true;
+  }
+  if (depth + 1 >= kMaxDepth)
+    return true;
+  const int32_t mx = (x1 + x0) >> 1;
+  const int32_t mz = (z1 + z0) >> 1;
+  const Rect quadrants[4] = {
+      {x0, z0, mx, mz}, {x0, mz, mx, z1}, {mx, z0, x1, mz}, {mx, mz, x1, z1}};
+  for (int q : {0, 2, 1, 3}) {
+    const Rect& c = quadrants[q];
+    if (c.x1 - c.x0 <= kSmallestQuadrant || c.z1 - c.z0 <= kSmallestQuadrant)
+      continue;
+    const std::vector<Region*>& childTested = Within(c, rect) ? boxed : allRegions;
+    if (nodesLeft == 0 || testsLeft < childTested.size()) {
+      std::string some;
+      for (const Region* region : first)
+        some += std::to_string(region - allRegions.front()) + ", ";
+      overflow =
+          "regions overlap too much for the lookup tree: " + std::to_string(n) + " regions (" +
+          some + "...) all touch " + RectText(rect) + ", and dividing it further would pass " +
+          std::to_string(kTreeNodeBudget + kTreeNodesPerRegion * allRegions.size()) + " nodes or " +
+          std::to_string(kTreeTestBudget + kTreeTestsPerRegion * allRegions.size()) +
+          " region tests";
+      return false;
+    }
+    --nodesLeft;
+    testsLeft -= childTested.size();
+    node.children[q] = std::make_unique<TreeNode>();
+    if (!BuildNode(*node.children[q], childTested, depth + 1, c.x0, c.z0, c.x1, c.z1))
+      return false;
+  }
+  return true;
 }
 
 Region* const* RegionTree::FindCandidates(int32_t x, int32_t z) const {

@@ -8,7 +8,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "data/status.h"
 
 namespace vavodor {
 
@@ -19,6 +22,16 @@ struct Region;
 inline constexpr uint32_t kLeafRegionLimit = 5;
 // A quadrant gets a child node only when its width and depth both exceed this, world units.
 inline constexpr int32_t kSmallestQuadrant = 20;
+
+// Where regions overlap, every quadrant down to the smallest keeps six or more of them, and the
+// tree grows with the square of the map's extent: a few kilobytes of overlapping regions would
+// take gigabytes and minutes. Build gives up past this many nodes, or this many region tests
+// (one region tried against one node), plus so many per region of the map. Maps whose regions
+// tile the ground use a small fraction of either.
+inline constexpr uint64_t kTreeNodeBudget = 65536;
+inline constexpr uint64_t kTreeNodesPerRegion = 16;
+inline constexpr uint64_t kTreeTestBudget = uint64_t{1} << 22;
+inline constexpr uint64_t kTreeTestsPerRegion = 256;
 
 // Exactly one of: a leaf (isLeaf, 1 to 5 candidates), an empty leaf (isEmpty), or an inner node
 // (neither mark, up to four children).
@@ -37,7 +50,10 @@ struct TreeNode {
 
 class RegionTree {
  public:
-  void Build(Map& map);
+  // Fails, leaving the tree as after construction, when the tree would outgrow its budget; the
+  // message names six regions that overlap and where. Within the budget the tree is the one the
+  // quadtree rules give.
+  Status Build(Map& map);
   // The null-terminated candidate list of the leaf containing (x, z), or null. The candidates
   // touch the leaf's rectangle but need not contain the point: the caller takes the first one
   // whose Region::Contains holds.
@@ -65,12 +81,17 @@ class RegionTree {
   // whose midpoints wrapped from being divided without end.
   static constexpr int kMaxDepth = 40;
 
-  void BuildNode(TreeNode& node, const std::vector<Region*>& tested, int depth, int32_t x0,
+  // False when the budget ran out, with overflow describing the node that exceeded it.
+  bool BuildNode(TreeNode& node, const std::vector<Region*>& tested, int depth, int32_t x0,
                  int32_t z0, int32_t x1, int32_t z1);
 
-  // During Build only: the map's regions, and per depth the regions whose boxes meet the node.
+  // During Build only: the map's regions, per depth the regions whose boxes meet the node, and
+  // what is left of the budget.
   std::vector<Region*> allRegions;
   std::vector<std::vector<Region*>> scratch;
+  uint64_t nodesLeft = 0;
+  uint64_t testsLeft = 0;
+  std::string overflow;
 };
 
 }  // namespace vavodor

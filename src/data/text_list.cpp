@@ -150,7 +150,13 @@ Status WalkList(ResMgr& resMgr, const char* entryName, const ListLineHandler& ha
   // on the token's line again and handle it twice.
   for (const char* token = SkipBlanks(text.get()); token != nullptr;
        token = SkipBlanks(NextLine(token))) {
-    Status handled = handle(lineCount, token);
+    Status handled;
+    // What a line makes (frames, templates, placed objects) is allocated as it is read.
+    try {
+      handled = handle(lineCount, token);
+    } catch (const std::bad_alloc&) {
+      handled = Status::Error("out of memory");
+    }
     if (!handled) {
       return Status::Error(std::string(entryName) + " line " +
                            std::to_string(EditorLineOf(text.get(), token)) + ": " +

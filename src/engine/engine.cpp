@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -34,7 +35,14 @@ Status Engine::Load(int32_t renderWidth, int32_t renderHeight, int32_t orientati
                     const char* archiveName, uint32_t seed) {
   Unload();
   std::srand(seed);
-  Status status = BuildWorld(renderWidth, renderHeight, orientation, archiveName);
+  Status status;
+  // The loaders report the allocations their data sizes; this catches whatever else runs out.
+  try {
+    status = BuildWorld(renderWidth, renderHeight, orientation, archiveName);
+  } catch (const std::bad_alloc&) {
+    status = Status::Error(std::string(archiveName != nullptr ? archiveName : "the world") +
+                           ": out of memory while loading the world");
+  }
   if (!status.ok()) {
     ReleaseWorld();
     return status;

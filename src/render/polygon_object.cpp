@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -75,7 +76,11 @@ Status ReadBodyEntry(ResMgr& resMgr, const char* name, std::unique_ptr<uint8_t[]
     return Status::Error(std::string(name) + ": body entry of " + std::to_string(size) +
                          " bytes is too large");
   }
-  bytes = std::make_unique<uint8_t[]>(size == 0 ? 1 : size);
+  bytes.reset(new (std::nothrow) uint8_t[size == 0 ? 1 : size]);
+  if (bytes == nullptr) {
+    return Status::Error(std::string(name) + ": out of memory for a body entry of " +
+                         std::to_string(size) + " bytes");
+  }
   if (size == 0) {
     return Status::Ok();  // too short, which the header read reports
   }
@@ -129,6 +134,15 @@ Vec3 CutAtNearDepth(const Vec3& from, const Vec3& to) {
 }  // namespace
 
 Status PolygonObject::LoadBody(Map& owner, int32_t newMode, ResMgr& resMgr, const char* name) {
+  // The arrays grow with the entry, which can be as large as the archive.
+  try {
+    return ReadBody(owner, newMode, resMgr, name);
+  } catch (const std::bad_alloc&) {
+    return Status::Error(std::string(name) + ": out of memory for the body");
+  }
+}
+
+Status PolygonObject::ReadBody(Map& owner, int32_t newMode, ResMgr& resMgr, const char* name) {
   std::unique_ptr<uint8_t[]> bytes;
   uint32_t size = 0;
   if (Status s = ReadBodyEntry(resMgr, name, bytes, size); !s.ok()) {
@@ -216,17 +230,20 @@ Status PolygonObject::LoadBody(Map& owner, int32_t newMode, ResMgr& resMgr, cons
     screens[i].points.resize(static_cast<size_t>(screens[i].capacity));
   }
 
+  // Everything is allocated before the object changes, so a failure leaves it as it was.
+  std::vector<Vec3> view(points.size());
+  std::vector<BodyFace*> visible(kept.size());
+  for (int32_t i = 0; i < keptCount; ++i)
+    visible[i] = &kept[i];  // moving the vector keeps its elements where they are
   map = &owner;
   mode = newMode;
   vertexCount = v;
   faceCount = keptCount;
   vertices = std::move(points);
-  viewVertices.assign(vertices.size(), Vec3{});
+  viewVertices = std::move(view);
   faces = std::move(kept);
   screenFaces = std::move(screens);
-  visibleFaces.resize(faces.size());
-  for (int32_t i = 0; i < faceCount; ++i)
-    visibleFaces[i] = &faces[i];
+  visibleFaces = std::move(visible);
   visibleCount = 0;
   return Status::Ok();
 }

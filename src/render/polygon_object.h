@@ -93,6 +93,8 @@ class PolygonObject : public WorldObject {
   int32_t blue = kDefaultColourValue;
 
  private:
+  // LoadBody's work; it may throw std::bad_alloc, which LoadBody turns into a failure.
+  Status ReadBody(Map& owner, int32_t newMode, ResMgr& resMgr, const char* name);
   void TurnVertices(int32_t camX, int32_t camY, int32_t camZ, int32_t theta);
   void TurnCentres(int32_t camX, int32_t camY, int32_t camZ, int32_t theta);
   int32_t CollectFacingFaces(int32_t camX, int32_t camY, int32_t camZ);

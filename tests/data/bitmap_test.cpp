@@ -276,6 +276,52 @@ TEST(BitmapPcxTest, DecodingStopsAtTheEndOfTheDataBeforeThePalette) {
   EXPECT_EQ(Column(bitmap, 1), (Bytes{0, 0}));
 }
 
+// Two bytes of data give at most 63 pixels; a header asking for more than the data could give
+// is refused before anything is allocated (65535 x 65536 would take 4 GB, and as much again to
+// reorder), and the bitmap keeps what it held.
+TEST(BitmapPcxTest, PicturesLargerThanTheirDataCouldGiveAreRefused) {
+  TempDir dir;
+  const struct {
+    uint16_t bytesPerLine, yMin, yMax;
+    size_t dataBytes;
+    const char* message;  // after the path; empty when the file loads
+  } cases[] = {
+      {65535, 0, 65535, 4,
+       ": image of 65535 x 65536 needs at least 136346088 bytes of run-length data, the file "
+       "holds 4"},
+      {64, 0, 63, 130,
+       ": image of 64 x 64 needs at least 131 bytes of run-length data, the file "
+       "holds 130"},
+      {64, 0, 63, 131, ""},  // 65 runs of 63 and one pixel fill all 4096
+      {63, 7, 7, 2, ""},
+      {64, 7, 7, 2,
+       ": image of 64 x 1 needs at least 3 bytes of run-length data, the file holds 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    Bytes data;
+    while (data.size() + 2 <= c.dataBytes) {
+      data.push_back(0xFF);  // a run of 63 pixels of 5
+      data.push_back(5);
+    }
+    if (data.size() < c.dataBytes)
+      data.push_back(5);
+    const std::string path =
+        WritePcx(dir, PcxFile(c.bytesPerLine, c.yMin, c.yMax, data, TestPalette()));
+    Bitmap bitmap(2, 3);
+    const Status status = bitmap.LoadPcx(path.c_str(), nullptr);
+    if (*c.message == '\0') {
+      ASSERT_TRUE(status.ok()) << status.message();
+      EXPECT_EQ(bitmap.width, c.bytesPerLine);
+      EXPECT_EQ(bitmap.columns[bitmap.width - 1][bitmap.height - 1], 5);
+      continue;
+    }
+    EXPECT_EQ(status.message(), path + c.message);
+    EXPECT_EQ(bitmap.width, 2u);
+    EXPECT_EQ(bitmap.height, 3u);
+  }
+}
+
 TEST(BitmapPcxTest, UnreadableOrTruncatedFilesFailWithTheirName) {
   TempDir dir;
   const std::string missing = dir.File("NONE.PCX");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -442,6 +443,17 @@ std::vector<BadWorld> BadWorlds() {
          b.vertices[3] = {50000, 0};
        }),
        "MAP.RAM: wall 2 is 49900 units long (at most 46340)"},
+      // Ends 3e9 apart on both axes: the 64-bit sum of the squares wraps negative.
+      {"wall whose squared length wraps 64 bits", withMap([](MapBuilder& b) {
+         b.vertices[0] = {-1500000000, -1500000000};
+         b.vertices[1] = {1500000000, 1500000000};
+       }),
+       "MAP.RAM: wall 0 is 4242640687 units long (at most 46340)"},
+      {"wall across the whole coordinate range", withMap([](MapBuilder& b) {
+         b.vertices[0] = {INT32_MIN, 0};
+         b.vertices[1] = {INT32_MAX, 0};
+       }),
+       "MAP.RAM: wall 0 is 4294967295 units long (at most 46340)"},
   };
 }
 

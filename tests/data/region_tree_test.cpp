@@ -284,5 +284,42 @@ TEST_F(RegionTreeTest, AQuadrantTouchedByNoRegionIsAnEmptyLeaf) {
   EXPECT_EQ(RegionAt(m, 150, 50), &m.regions[1]);
 }
 
+// Stacked regions keep six or more in every quadrant down to the smallest, which the quadtree
+// rules would divide into millions of nodes (the 600-region map, 14 KB, into 5.6 million, each
+// testing all 600 regions). The load is refused, whether it is the nodes or the region tests
+// that run out, and leaves nothing behind.
+TEST_F(RegionTreeTest, StackedRegionsAreRefusedBeforeTheTreeOutgrowsItsBudget) {
+  for (uint32_t count : {6u, 600u, 1500u}) {
+    SCOPED_TRACE(count);
+    MapBuilder b;
+    b.AddStackedSquares(count, 46000);
+    const std::string path = test::WriteArchive(dir, test::WorldEntries(b));
+    ASSERT_TRUE(rez.Open(path.c_str(), kResReadOnly, 1, 99)) << rez.Error();
+    const Status status = map.Load(rez, "MAP.RAM");
+    rez.Close();
+    ASSERT_FALSE(status.ok());
+    const std::string expected =
+        "MAP.RAM: regions overlap too much for the lookup tree: " + std::to_string(count) +
+        " regions (0, 1, 2, 3, 4, 5, ...) all touch (";
+    EXPECT_EQ(status.message().substr(0, expected.size()), expected) << status.message();
+    EXPECT_TRUE(map.regions.empty());
+    EXPECT_EQ(map.lookupTree.root.children[0], nullptr);
+    EXPECT_EQ(map.lookupTree.FindCandidates(100, 100), nullptr);
+  }
+  // Within the budget the tree is the literal one, here with eleven regions stacked over a
+  // 30-unit square, where six or more reach the smallest quadrants, and five over the rest.
+  MapBuilder b;
+  b.AddStackedSquares(5, 46000);
+  b.AddStackedSquares(6, 30, 100, 100);
+  Map& m = Load(b);
+  int nodes = 0;
+  TreeNode literal;
+  BuildLiteral(m.lookupTree, m, literal, m.lookupTree.minX, m.lookupTree.minZ, m.lookupTree.maxX,
+               m.lookupTree.maxZ);
+  EXPECT_TRUE(SameTree(m.lookupTree.root, literal, nodes));
+  EXPECT_GT(nodes, 40);
+  EXPECT_EQ(RegionAt(m, 20000, 20000), &m.regions[0]);
+}
+
 }  // namespace
 }  // namespace vavodor

@@ -118,6 +118,23 @@ class MapBuilder {
     return firstRegion;
   }
 
+  // count regions in one new sector, each of them the same square of side size from (x0, z0),
+  // all sharing its four closed walls: a few bytes per region, and every point of the square in
+  // every region. The sector lists them all. Returns the first region's index.
+  uint32_t AddStackedSquares(uint32_t count, int32_t size, int32_t x0 = 0, int32_t z0 = 0) {
+    const uint32_t corner[4] = {AddVertex(x0, z0), AddVertex(x0, z0 + size),
+                                AddVertex(x0 + size, z0 + size), AddVertex(x0 + size, z0)};
+    std::vector<uint32_t> sides;
+    for (int k = 0; k < 4; ++k)
+      sides.push_back(AddWall(corner[k], corner[(k + 1) % 4]));
+    const uint32_t firstRegion = static_cast<uint32_t>(regions.size());
+    SectorRecord stack;
+    for (uint32_t i = 0; i < count; ++i)
+      stack.regions.push_back(AddRegion(sides));
+    AddSector(stack);
+    return firstRegion;
+  }
+
   std::vector<uint8_t> Encode() const {
     std::vector<uint8_t> out(header.begin(), header.end());
     Put(out, static_cast<uint32_t>(vertices.size()));

@@ -186,5 +186,26 @@ TEST_F(BodyConverterTest, MissingFileAndHugeBodiesAreRefused) {
   }
 }
 
+// Vertex weights ("vw", a parser extension) mean nothing to a body, and the parser turns their
+// joint numbers into ints without a range check: lines with numbers no int holds, at any line
+// ending, leave the body as it was without them, and the lines after them keep their numbers.
+TEST_F(BodyConverterTest, VertexWeightLinesAreIgnoredWhateverTheirNumbers) {
+  Bytes plain;
+  world::Diagnostics diagnostics;
+  ASSERT_TRUE(Convert(kCube, plain, diagnostics, {10, 10, 10})) << diagnostics.Text();
+  const std::string weights =
+      std::string(kCube) + "vw 0 1e30 1\n  vw 1 -3e9 0.5\r\n\tvw 2 nan 1\rvw 99999999999 inf 2";
+  Bytes weighted;
+  ASSERT_TRUE(Convert(weights, weighted, diagnostics, {10, 10, 10})) << diagnostics.Text();
+  EXPECT_EQ(weighted, plain);
+
+  world::Diagnostics broken;
+  EXPECT_FALSE(Convert("v 0 0 0\nvw 0 1e30 1\nv 1 0 0\nv 1 1 0\nf 1 2 3 4\n", weighted, broken));
+  ASSERT_EQ(broken.Messages().size(), 1u);
+  EXPECT_EQ(broken.Messages()[0].rfind(dir.File("body.obj") + ":5: a face refers to a vertex", 0),
+            0u)
+      << broken.Text();
+}
+
 }  // namespace
 }  // namespace vavodor::test

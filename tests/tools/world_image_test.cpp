@@ -118,13 +118,11 @@ TEST(WorldImage, WrongSizesAndUnreadableFilesAreNamed) {
 
   const std::string missing = dir.File("missing.png");
   const Status s = ImageToBin(missing, ImageKind::kSprite, Greys(), bin);
-  EXPECT_EQ(s.message().rfind(missing + ": cannot read the picture", 0), 0u) << s.message();
+  EXPECT_EQ(s.message(), missing + ": cannot open the file");
   const std::string text = dir.File("text.png");
   std::ofstream(text) << "hello";
-  EXPECT_EQ(ImageToBin(text, ImageKind::kSprite, Greys(), bin)
-                .message()
-                .rfind(text + ": cannot read the picture", 0),
-            0u);
+  EXPECT_EQ(ImageToBin(text, ImageKind::kSprite, Greys(), bin).message(),
+            text + ": not a readable PNG (no PNG signature)");
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(WorldPaletteFile, BadFilesNameTheFileAndLine) {
       {"k.pal", "JASC-PAL\n0100\n1\n1 2 3 4\n", "k.pal:4: expected a colour"},
       {"l.pal", "", "l.pal:1: expected \"JASC-PAL\""},
       {"m.act", "", "m.act: unknown palette format"},
-      {"n.png", "not a picture", "n.png: cannot read the palette picture"},
+      {"n.png", "not a picture", "n.png: not a readable PNG (no PNG signature)"},
   };
   for (const auto& c : cases) {
     TempDir dir;

@@ -192,6 +192,56 @@ TEST(WorldValidation, SyntaxErrorNamesItsLine) {
   EXPECT_EQ(diagnostics.Messages()[0].rfind(path + ":3: ", 0), 0u) << diagnostics.Text();
 }
 
+// TOML allows characters beyond ASCII only in strings and comments, and the parser's test of
+// whether such a character is whitespace has no defined result for many of them: the source is
+// refused before it is parsed. In strings and comments they are fine.
+TEST(WorldValidation, CharactersBeyondAsciiOnlyInStringsAndComments) {
+  const struct {
+    std::string extra;  // top-level text, "# here" on the line a refusal names
+    bool refused;
+  } cases[] = {
+      {"\xC3\xA9t\xC3\xA9 = 1  # here\n", true},
+      {"\xE2\x82\xAC = 2  # here\n", true},
+      {"ramps = [\"x\", \xC3\xA9]  # here\n", true},
+      {"gravity = 1\xC2\xA0  # here\n", true},
+      {"a = \"\"\"x\"\"\"\"\" \xC3\xA9  # here\n", true},  // the closing quotes take two more
+      {"# caf\xC3\xA9 au lait\n", false},
+      {"# \xC3\xA9\n# \"\n# '\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.extra);
+    TempDir dir;
+    WorldSourceText source;
+    source.extra = c.extra;
+    const std::string path = source.Write(dir);
+    CheckedWorld world;
+    Diagnostics diagnostics;
+    if (!c.refused) {
+      EXPECT_TRUE(world::CheckWorldFile(path, world, diagnostics)) << diagnostics.Text();
+      continue;
+    }
+    EXPECT_FALSE(world::CheckWorldFile(path, world, diagnostics));
+    ASSERT_EQ(diagnostics.Messages().size(), 1u) << diagnostics.Text();
+    EXPECT_EQ(diagnostics.Messages()[0],
+              path + ":" + std::to_string(LineOf(source.Text(), "# here")) +
+                  ": a character outside ASCII that is neither in a string nor in a comment; "
+                  "bare keys take only A-Z, a-z, 0-9, '_' and '-', others must be quoted");
+  }
+  // Inside strings of every kind, beyond ASCII reaches the checks after parsing.
+  TempDir dir;
+  WorldSourceText source;
+  source.extra =
+      "\"caf\xC3\xA9\" = \"\xC3\xA9\\\"\xC3\xA9\"\n'\xC3\xA9' = 1\nx = \"\"\"\n\xC3\xA9\"\"\"\n"
+      "y = '''\xC3\xA9\n'''\n";
+  const std::string path = source.Write(dir);
+  CheckedWorld world;
+  Diagnostics diagnostics;
+  EXPECT_FALSE(world::CheckWorldFile(path, world, diagnostics));
+  const std::string text = diagnostics.Text();
+  EXPECT_NE(text.find("unknown key \"caf\xC3\xA9\""), std::string::npos) << text;
+  EXPECT_NE(text.find("unknown key \"y\""), std::string::npos) << text;
+}
+
 TEST(WorldValidation, UnknownKeysAndNamesAreReported) {
   TempDir dir;
   WorldSourceText source;

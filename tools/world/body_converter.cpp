@@ -2,6 +2,7 @@
 
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -42,6 +43,34 @@ std::string CoordinateText(double c) {
   return text.str();
 }
 
+// The OBJ text with every vertex-weight line ("vw", a tinyobj extension bodies have no use for)
+// blanked with spaces, so that lines keep their numbers: the parser converts a weight line's
+// joint numbers to int unchecked, which for a huge number has no defined result. Lines end at
+// CR, LF or CR LF, as the parser splits them.
+bool ReadObjText(const std::filesystem::path& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return false;
+  std::ostringstream whole;
+  whole << in.rdbuf();
+  if (in.bad())
+    return false;
+  text = whole.str();
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos)
+      end = text.size();
+    const size_t word = text.find_first_not_of(" \t", start);
+    if (word != std::string::npos && word + 2 < end && text.compare(word, 2, "vw") == 0 &&
+        (text[word + 2] == ' ' || text[word + 2] == '\t')) {
+      std::fill(text.begin() + static_cast<std::ptrdiff_t>(start),
+                text.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
 Corner Normal(const Corner& p0, const Corner& p1, const Corner& p2) {
   const Corner a = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
   const Corner b = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
@@ -59,7 +88,14 @@ bool ObjToBody(const std::filesystem::path& objPath, const BodySource& body,
   config.triangulate = false;
   config.vertex_color = false;
   tinyobj::ObjReader reader;
-  if (!reader.ParseFromFile(file, config)) {
+  std::string text;
+  if (!ReadObjText(objPath, text)) {
+    diagnostics.Error(SourceLocation{file, 0},
+                      "cannot read the body: cannot open the file" + usedBy);
+    return false;
+  }
+  // Bodies take no materials, so none are read.
+  if (!reader.ParseFromString(text, "", config)) {
     std::string why = reader.Error();
     while (!why.empty() && (why.back() == '\n' || why.back() == '\r'))
       why.pop_back();

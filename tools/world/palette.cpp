@@ -1,12 +1,10 @@
 // World palettes: read from a PNG swatch, a JASC .pal or a GIMP .gpl file, or built from ramps.
 // Entries a file or the ramps leave out are black.
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <string_view>
 
+#include "png_reader.h"
 #include "text_lines.h"
 #include "world_assets.h"
 
@@ -41,19 +39,14 @@ bool ParseRgb(const std::vector<std::string_view>& words, Rgb& colour) {
 }
 
 Status LoadPng(const std::string& path, Palette& palette) {
-  int w = 0;
-  int h = 0;
-  int channels = 0;
-  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(path.c_str(), &w, &h, &channels, 3),
-                                                   stbi_image_free);
-  if (!pixels) {
-    return Status::Error(path + ": cannot read the palette picture (" + stbi_failure_reason() +
-                         ")");
+  PngImage image;
+  if (Status s = ReadPng(path, 3, image); !s) {
+    return s;
   }
   palette = Palette{};
-  const int64_t count = std::min<int64_t>(256, int64_t{w} * h);
+  const int64_t count = std::min<int64_t>(256, int64_t{image.width} * image.height);
   for (int64_t i = 0; i < count; ++i) {
-    const stbi_uc* p = pixels.get() + i * 3;
+    const uint8_t* p = image.pixels.get() + i * 3;
     palette[i] = Rgb{p[0], p[1], p[2]};
   }
   return Status::Ok();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -843,6 +844,80 @@ class Reader {
   std::map<std::string, int32_t> sectorNames;   // name → line
 };
 
+// Where a multi-line string whose closing quotes start at i ends: up to two more of its quotes
+// belong to its content.
+size_t CloseMultiLine(std::string_view text, size_t i) {
+  const char quote = text[i];
+  size_t last = i + 2;
+  for (int extra = 0; extra < 2 && last + 1 < text.size() && text[last + 1] == quote; ++extra)
+    ++last;
+  return last;
+}
+
+// The line of the first byte above 0x7F outside strings and comments, or 0. TOML allows such
+// characters only there, and the parser's test of whether one is whitespace has no defined
+// result for many of them, so the text is refused before the parser sees it. A byte-order mark
+// may open the file. Strings end where TOML ends them; one left open is the parser's to report.
+int32_t NonAsciiOutsideStrings(std::string_view text) {
+  enum class In { kCode, kComment, kBasic, kLiteral, kMultiBasic, kMultiLiteral };
+  In in = In::kCode;
+  int32_t line = 1;
+  const size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  for (size_t i = start; i < text.size(); ++i) {
+    const char c = text[i];
+    const std::string_view rest = text.substr(i);
+    if (c == '\n') {
+      ++line;
+      if (in == In::kComment || in == In::kBasic || in == In::kLiteral)
+        in = In::kCode;
+      continue;
+    }
+    switch (in) {
+      case In::kCode:
+        if (static_cast<unsigned char>(c) > 0x7F)
+          return line;
+        if (c == '#') {
+          in = In::kComment;
+        } else if (rest.substr(0, 3) == "\"\"\"") {
+          in = In::kMultiBasic;
+          i += 2;
+        } else if (rest.substr(0, 3) == "'''") {
+          in = In::kMultiLiteral;
+          i += 2;
+        } else if (c == '"') {
+          in = In::kBasic;
+        } else if (c == '\'') {
+          in = In::kLiteral;
+        }
+        break;
+      case In::kComment:
+        break;
+      case In::kBasic:
+      case In::kMultiBasic:
+        if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n') {
+          ++i;  // an escaped character, a quote among them
+        } else if (in == In::kBasic && c == '"') {
+          in = In::kCode;
+        } else if (in == In::kMultiBasic && rest.substr(0, 3) == "\"\"\"") {
+          in = In::kCode;
+          i = CloseMultiLine(text, i);
+        }
+        break;
+      case In::kLiteral:
+        if (c == '\'')
+          in = In::kCode;
+        break;
+      case In::kMultiLiteral:
+        if (rest.substr(0, 3) == "'''") {
+          in = In::kCode;
+          i = CloseMultiLine(text, i);
+        }
+        break;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool ReadWorldSourceFile(const std::filesystem::path& file, WorldSource& source,
@@ -851,17 +926,30 @@ bool ReadWorldSourceFile(const std::filesystem::path& file, WorldSource& source,
   source.directory = file.parent_path();
   source.sourceFile = file.string();
   const int32_t errorsBefore = diagnostics.ErrorCount();
+  std::error_code ignored;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(file, ignored))
+    in.open(file, std::ios::binary);
+  std::ostringstream whole;
+  if (in.is_open())
+    whole << in.rdbuf();
+  const std::string text = whole.str();
+  if (!in.is_open() || in.bad()) {
+    diagnostics.Error(SourceLocation{source.sourceFile, 0}, "missing or unreadable file");
+    return false;
+  }
+  if (const int32_t line = NonAsciiOutsideStrings(text); line != 0) {
+    diagnostics.Error(SourceLocation{source.sourceFile, line},
+                      "a character outside ASCII that is neither in a string nor in a comment; "
+                      "bare keys take only A-Z, a-z, 0-9, '_' and '-', others must be quoted");
+    return false;
+  }
   toml::table root;
   try {
-    root = toml::parse_file(file.string());
+    root = toml::parse(text, source.sourceFile);
   } catch (const toml::parse_error& error) {
     const auto line = static_cast<int32_t>(error.source().begin.line);
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(file, ignored)) {
-      diagnostics.Error(SourceLocation{source.sourceFile, 0}, "missing or unreadable file");
-    } else {
-      diagnostics.Error(SourceLocation{source.sourceFile, line}, std::string(error.description()));
-    }
+    diagnostics.Error(SourceLocation{source.sourceFile, line}, std::string(error.description()));
     return false;
   }
   Reader(source, diagnostics).Read(root);

@@ -23,6 +23,7 @@
 //       [[x, z], ..., { at = [x, z], texture, flags }, ...] (the table form sets the edge from
 //       that corner to the next)
 // Names are letters, digits, '_' and '-', at most 15 characters with the entry's ending.
+// Characters beyond ASCII may stand only in strings and comments, as TOML has it.
 #pragma once
 
 #include <filesystem>
