@@ -2,9 +2,38 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <limits>
+
 #include "vavodor_version.h"
 
 namespace vavodor {
+namespace {
+
+// A count of frames: a whole number from 1 up. CLI11's own range check would print its bound as
+// a 309-digit number and call a word "not in range".
+CLI::Validator FrameCount() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        int32_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (error == std::errc::result_out_of_range) {
+          return "must be at most " + std::to_string(std::numeric_limits<int32_t>::max()) +
+                 ", not " + text;
+        }
+        if (error != std::errc() || stop != end) {
+          return "must be a whole number of frames, at least 1, not '" + text + "'";
+        }
+        if (value < 1) {
+          return "must be at least 1, not " + text;
+        }
+        return {};
+      },
+      "");
+}
+
+}  // namespace
 
 std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int& exitCode,
                                           std::string& message) {
@@ -22,7 +51,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
       cli.add_option("--exit-after", options.exitAfter,
                      "present N frames once the world is loaded, then exit as if closed; "
                      "message boxes then go to the terminal instead")
-          ->check(CLI::PositiveNumber);
+          ->type_name("N")
+          ->check(FrameCount());
   cli.add_option("--screenshot", options.screenshot,
                  "write the window's picture as a PNG file before exiting")
       ->needs(exitAfter);

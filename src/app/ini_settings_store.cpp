@@ -1,7 +1,12 @@
 #include "app/ini_settings_store.h"
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #define SI_NO_CONVERSION
@@ -27,7 +32,10 @@ IniSettingsStore::~IniSettingsStore() = default;
 
 int32_t IniSettingsStore::GetInt(const char* section, const char* key, int32_t fallback) {
   const char* text = ini->file.GetValue(section, key, nullptr);
-  return text != nullptr ? ParseProfileInt(text) : fallback;
+  if (text == nullptr) {
+    return fallback;
+  }
+  return ParseSettingValue(text).value_or(fallback);
 }
 
 void IniSettingsStore::WriteInt(const char* section, const char* key, int32_t value) {
@@ -39,18 +47,71 @@ Status IniSettingsStore::Save() {
   if (path.has_parent_path()) {
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {
-      return Status::Error(path.parent_path().string() +
-                           ": cannot make the settings folder: " + ec.message());
+      return CannotWrite("cannot make the folder " + path.parent_path().string() + ": " +
+                         ec.message());
     }
   }
-  if (ini->file.SaveFile(path.c_str()) < 0) {
-    return Status::Error(path.string() + ": cannot write the settings file");
+  std::string text;
+  if (ini->file.Save(text) < 0) {
+    return CannotWrite("out of memory");
+  }
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    return CannotWrite(std::strerror(errno));
+  }
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const int writeError = errno;
+  // A full disk may show only when the buffered rest is written out.
+  if (std::fclose(file) != 0 || !written) {
+    return CannotWrite(std::strerror(written ? errno : writeError));
   }
   return Status::Ok();
 }
 
-int32_t ParseProfileInt(const char* text) {
-  while (*text == ' ' || *text == '\t') {
+Status IniSettingsStore::CheckWritable() const {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status file = fs::status(path, ec);
+  if (fs::exists(file)) {
+    if (fs::is_directory(file)) {
+      return CannotWrite(std::strerror(EISDIR));
+    }
+    if (!fs::is_regular_file(file)) {
+      return CannotWrite("it is not a plain file");
+    }
+    if (access(path.c_str(), W_OK) != 0) {
+      return CannotWrite(std::strerror(errno));
+    }
+    return Status::Ok();
+  }
+  // Save makes the missing folders inside the nearest one that exists.
+  fs::path folder = path.parent_path();
+  for (;;) {
+    const fs::path probe = folder.empty() ? fs::path(".") : folder;
+    const fs::file_status status = fs::status(probe, ec);
+    if (fs::exists(status)) {
+      if (!fs::is_directory(status)) {
+        return CannotWrite(probe.string() + ": " + std::strerror(ENOTDIR));
+      }
+      if (access(probe.c_str(), W_OK | X_OK) != 0) {
+        return CannotWrite(probe.string() + ": " + std::strerror(errno));
+      }
+      return Status::Ok();
+    }
+    if (folder.empty() || folder == folder.parent_path()) {
+      return CannotWrite("no folder of it exists");
+    }
+    folder = folder.parent_path();
+  }
+}
+
+Status IniSettingsStore::CannotWrite(const std::string& reason) const {
+  return Status::Error(path.string() + ": cannot write the settings file: " + reason);
+}
+
+std::optional<int32_t> ParseSettingValue(const char* text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (blank(*text)) {
     ++text;
   }
   bool negative = false;
@@ -58,20 +119,25 @@ int32_t ParseProfileInt(const char* text) {
     negative = *text == '-';
     ++text;
   }
+  if (!std::isdigit(static_cast<unsigned char>(*text))) {
+    return std::nullopt;
+  }
   int64_t value = 0;
-  while (std::isdigit(static_cast<unsigned char>(*text))) {
-    // Saturates rather than overflowing on absurdly long digit runs.
-    if (value <= INT32_MAX) {
-      value = value * 10 + (*text - '0');
+  for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
+    value = value * 10 + (*text - '0');
+    if (value > int64_t(INT32_MAX) + 1) {
+      return std::nullopt;
     }
+  }
+  while (blank(*text)) {
     ++text;
   }
-  value = negative ? -value : value;
-  if (value > INT32_MAX) {
-    return INT32_MAX;
+  if (*text != '\0') {
+    return std::nullopt;
   }
-  if (value < INT32_MIN) {
-    return INT32_MIN;
+  value = negative ? -value : value;
+  if (value > INT32_MAX || value < INT32_MIN) {
+    return std::nullopt;
   }
   return static_cast<int32_t>(value);
 }

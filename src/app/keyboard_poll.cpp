@@ -2,23 +2,39 @@
 
 namespace vavodor {
 
-KeysDown PollSteeringKeys(bool spacePressed) {
-  const Uint8* state = SDL_GetKeyboardState(nullptr);
-  KeysDown keys;
-  keys.up = state[SDL_SCANCODE_UP];
-  keys.down = state[SDL_SCANCODE_DOWN];
-  keys.left = state[SDL_SCANCODE_LEFT];
-  keys.right = state[SDL_SCANCODE_RIGHT];
-  keys.shift = state[SDL_SCANCODE_LSHIFT] || state[SDL_SCANCODE_RSHIFT];
-  keys.alt = state[SDL_SCANCODE_LALT] || state[SDL_SCANCODE_RALT];
-  keys.x = state[SDL_SCANCODE_X];
-  keys.pageUp = state[SDL_SCANCODE_PAGEUP];
-  keys.pageDown = state[SDL_SCANCODE_PAGEDOWN];
-  keys.home = state[SDL_SCANCODE_HOME];
-  keys.insert = state[SDL_SCANCODE_INSERT];
-  keys.space = state[SDL_SCANCODE_SPACE];
-  keys.spacePressed = spacePressed;
-  return keys;
+std::optional<SteeringKey> SteeringKeyAt(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_UP:
+      return SteeringKey::kUp;
+    case SDL_SCANCODE_DOWN:
+      return SteeringKey::kDown;
+    case SDL_SCANCODE_LEFT:
+      return SteeringKey::kLeft;
+    case SDL_SCANCODE_RIGHT:
+      return SteeringKey::kRight;
+    case SDL_SCANCODE_LSHIFT:
+      return SteeringKey::kLeftShift;
+    case SDL_SCANCODE_RSHIFT:
+      return SteeringKey::kRightShift;
+    case SDL_SCANCODE_LALT:
+      return SteeringKey::kLeftAlt;
+    case SDL_SCANCODE_RALT:
+      return SteeringKey::kRightAlt;
+    case SDL_SCANCODE_X:
+      return SteeringKey::kX;
+    case SDL_SCANCODE_PAGEUP:
+      return SteeringKey::kPageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+      return SteeringKey::kPageDown;
+    case SDL_SCANCODE_HOME:
+      return SteeringKey::kHome;
+    case SDL_SCANCODE_INSERT:
+      return SteeringKey::kInsert;
+    case SDL_SCANCODE_SPACE:
+      return SteeringKey::kSpace;
+    default:
+      return std::nullopt;
+  }
 }
 
 KeyStroke StrokeFromEvent(const SDL_KeyboardEvent& event) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,7 +87,8 @@ std::vector<uint8_t> ReadPixels(int32_t x, int32_t y, int32_t width, int32_t hei
 enum class LoadStage {
   kPosted,        // the window is up; the world loads after the first picture
   kFirstRunNote,  // waiting for the first-run message to be closed
-  kDone,          // loaded, or failed and left on the title picture
+  kDone,          // loaded
+  kFailed,        // the world did not load: the program ends once its message is closed
 };
 
 class MainWindow : public ShellHost {
@@ -112,12 +114,13 @@ class MainWindow : public ShellHost {
   void OnFrameSized();
   void AdvanceLoad();
   void FinishLoad();
+  void WarnIfSettingsAreLost();
   void StepWorld();
   void Render();
   void PresentView(int32_t drawableWidth, int32_t drawableHeight);
   void DrawInterface();
   void SaveViewPicture(int32_t drawableWidth, int32_t drawableHeight);
-  void SaveWindowPicture(int32_t drawableWidth, int32_t drawableHeight);
+  bool SaveWindowPicture(int32_t drawableWidth, int32_t drawableHeight);
   void ShowMessage(const std::string& text, MessageIcon icon);
   void Note(std::string text);
   void ShutDown();
@@ -147,8 +150,10 @@ class MainWindow : public ShellHost {
   LoadStage loadStage = LoadStage::kPosted;
   bool picturePresented = false;
   bool quit = false;
-  bool worldFailed = false;   // the world did not load: the exit status says so
-  bool spacePressed = false;  // a space-bar press since the previous poll
+  bool worldFailed = false;       // the world did not load: the exit status says so
+  bool screenshotFailed = false;  // so does a --screenshot that could not be written
+  bool settingsWarned = false;    // the user was told that the settings cannot be saved
+  SteeringKeys steeringKeys;
   bool viewPictureWanted = false;
   int32_t framesAfterLoad = 0;
   std::vector<CommandId> chosen;  // from the menu and the tool bar in this pass
@@ -211,7 +216,7 @@ int MainWindow::Run() {
     }
   }
   ShutDown();
-  return worldFailed ? 1 : 0;
+  return worldFailed || screenshotFailed ? 1 : 0;
 }
 
 bool MainWindow::StartUp() {
@@ -270,8 +275,11 @@ bool MainWindow::StartUp() {
     std::fprintf(stderr, "%s\n", kNoDisplayHint);
     return false;
   }
+  // The sound library's own reports would bury the one line below that says what it means.
+  QuietSoundLibrary();
+  std::string audioProblem;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "vavodor: no sound: %s\n", SDL_GetError());
+    audioProblem = std::string("no sound: ") + SDL_GetError();
   }
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
@@ -294,7 +302,8 @@ bool MainWindow::StartUp() {
 
   musicPlayer = std::make_unique<SdlMusicPlayer>();
   if (!musicPlayer->Available()) {
-    std::fprintf(stderr, "vavodor: music is off: %s\n", musicPlayer->Problem().c_str());
+    std::fprintf(stderr, "vavodor: music is off: %s\n",
+                 audioProblem.empty() ? musicPlayer->Problem().c_str() : audioProblem.c_str());
   }
   app = std::make_unique<YorlApp>(*this, *musicPlayer, mode.w, mode.h);
   app->SetWindowModeAllowed(displayState.accelerated);
@@ -365,6 +374,10 @@ void MainWindow::PumpEvents() {
       OnFrameSized();
     } else if (event.type == SDL_KEYDOWN) {
       HandleKey(event.key);
+    } else if (event.type == SDL_KEYUP) {
+      if (const std::optional<SteeringKey> steering = SteeringKeyAt(event.key.keysym.scancode)) {
+        steeringKeys.Release(*steering);
+      }
     } else if (event.type == SdlMusicPlayer::EndEventType()) {
       app->GetMusic().OnPieceEnded(static_cast<MusicEnd>(event.user.code));
     }
@@ -372,8 +385,8 @@ void MainWindow::PumpEvents() {
 }
 
 void MainWindow::HandleKey(const SDL_KeyboardEvent& key) {
-  if (key.keysym.scancode == SDL_SCANCODE_SPACE) {
-    spacePressed = true;
+  if (const std::optional<SteeringKey> steering = SteeringKeyAt(key.keysym.scancode)) {
+    steeringKeys.Press(*steering);
   }
   if (key.keysym.sym == SDLK_F12 && key.repeat == 0) {
     viewPictureWanted = true;
@@ -423,27 +436,51 @@ void MainWindow::AdvanceLoad() {
   if (loadStage == LoadStage::kFirstRunNote && !dialogs.MessageOpen()) {
     FinishLoad();
   }
+  // Nothing can be done without a world; the message stays until it has been read.
+  if (loadStage == LoadStage::kFailed && !dialogs.MessageOpen()) {
+    quit = true;
+  }
 }
 
 void MainWindow::FinishLoad() {
-  loadStage = LoadStage::kDone;
   const Status status = app->LoadWorld(std::make_unique<WinEngine>(), kArchiveName,
                                        displayState.orientation, SDL_GetTicks());
   if (!status) {
+    loadStage = LoadStage::kFailed;
     worldFailed = true;
-    ShowMessage(status.message(), MessageIcon::kExclamation);
+    // The loaders name the entry; the archive is named with its folder, since the program works
+    // from --data.
+    std::error_code ec;
+    const fs::path archive = fs::absolute(kArchiveName, ec);
+    ShowMessage((ec ? fs::path(kArchiveName) : archive).string() +
+                    ": cannot load the world: " + status.message(),
+                MessageIcon::kExclamation);
+    return;
+  }
+  loadStage = LoadStage::kDone;
+  WarnIfSettingsAreLost();
+}
+
+// Settings are written at exit, when it is too late to do anything about a folder that cannot
+// take them; the user hears of it once, now, and not again at exit.
+void MainWindow::WarnIfSettingsAreLost() {
+  const Status writable = IniSettingsStore(settingsPath).CheckWritable();
+  if (!writable) {
+    settingsWarned = true;
+    ShowMessage(writable.message() + "; the settings of this run will not be kept",
+                MessageIcon::kExclamation);
   }
 }
 
 void MainWindow::StepWorld() {
   WinEngine* engine = app->GetEngine();
   if (engine == nullptr || dialogs.AnyOpen()) {
+    steeringKeys.Poll();  // taps meant for a dialog do not steer once it has gone
     return;
   }
   // The engine's clock: the tick count times 55, a 32-bit product that wraps.
   engine->SetTime(static_cast<int32_t>(SDL_GetTicks() * 55u));
-  app->Keyboard().ReadKeyboard(PollSteeringKeys(spacePressed), *engine);
-  spacePressed = false;
+  app->Keyboard().ReadKeyboard(steeringKeys.Poll(), *engine);
   app->CountFrame();
   engine->Frame();
 }
@@ -464,8 +501,8 @@ void MainWindow::Render() {
   DrawInterface();
   picturePresented = true;
   if (loadStage == LoadStage::kDone && Unattended() && ++framesAfterLoad >= options.exitAfter) {
-    if (options.screenshot) {
-      SaveWindowPicture(drawableWidth, drawableHeight);
+    if (options.screenshot && !SaveWindowPicture(drawableWidth, drawableHeight)) {
+      screenshotFailed = true;
     }
     quit = true;
   }
@@ -554,13 +591,14 @@ void MainWindow::SaveViewPicture(int32_t drawableWidth, int32_t drawableHeight) 
   Note(status ? "Saved " + name : status.message());
 }
 
-void MainWindow::SaveWindowPicture(int32_t drawableWidth, int32_t drawableHeight) {
+bool MainWindow::SaveWindowPicture(int32_t drawableWidth, int32_t drawableHeight) {
   const Status status = WriteRgbaPng(
       *options.screenshot, ReadPixels(0, 0, drawableWidth, drawableHeight, drawableHeight),
       drawableWidth, drawableHeight);
   if (!status) {
     ReportError(status.message());
   }
+  return status.ok();
 }
 
 void MainWindow::ShowMessage(const std::string& text, MessageIcon icon) {
@@ -587,8 +625,13 @@ void MainWindow::ShutDown() {
     IniSettingsStore store(settingsPath);
     if (app->SaveSettings(store)) {
       const Status status = store.Save();
-      if (!status) {
+      if (!status && !settingsWarned) {
         ReportError(status.message());
+        if (!Unattended() && window != nullptr) {
+          const std::string text = status.message() + "; the settings of this run are lost";
+          SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, std::string(kTitleText).c_str(),
+                                   text.c_str(), window);
+        }
       }
     }
     app.reset();

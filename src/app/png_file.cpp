@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace vavodor {
@@ -21,7 +23,7 @@ Status WriteRgbaPng(const std::filesystem::path& path, const std::vector<uint8_t
   }
   std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) {
-    return Status::Error(path.string() + ": cannot create the file");
+    return Status::Error(path.string() + ": cannot create the file: " + std::strerror(errno));
   }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;

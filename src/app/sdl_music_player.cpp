@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#if VAVODOR_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 #include <atomic>
 #include <filesystem>
@@ -39,7 +42,19 @@ bool SoundFontPresent() {
   return false;
 }
 
+#if VAVODOR_HAVE_ALSA
+void IgnoreAlsaReport(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                      const char* /*fmt*/, ...) {}
+#endif
+
 }  // namespace
+
+void QuietSoundLibrary() {
+#if VAVODOR_HAVE_ALSA
+  // SDL loads the same libasound by name, so the handler set here is the one it reports to.
+  snd_lib_error_set_handler(IgnoreAlsaReport);
+#endif
+}
 
 uint32_t SdlMusicPlayer::EndEventType() {
   if (endEventType == static_cast<uint32_t>(-1)) {

@@ -14,6 +14,11 @@ struct _Mix_Music;
 
 namespace vavodor {
 
+// Stops the sound library beneath SDL (ALSA on Linux) from writing its own reports to stderr.
+// Where there is no sound device it writes eight lines for one failed open, which SDL reports in
+// an error of its own. Call before SDL's audio starts; does nothing where there is no ALSA.
+void QuietSoundLibrary();
+
 class SdlMusicPlayer : public MusicPlayer {
  public:
   // Opens the audio device and checks for MIDI playback; SDL's audio must be initialised

@@ -1,7 +1,5 @@
 #include "app/settings.h"
 
-#include <algorithm>
-
 #include "app/frame_rate.h"
 #include "display/display_probe.h"
 
@@ -40,10 +38,12 @@ AppSettings ReadAppSettings(SettingsStore& store, DisplayModel& model, int32_t s
   // Any non-zero value is on: the toggles compute 1 − value, which from 2 would never reach 0.
   model.highDetail = model.highDetail != 0 ? 1 : 0;
   settings.music = settings.music != 0 ? 1 : 0;
-  if (settings.frameRate < 0) {
+  if (settings.numRuns < 0) {
+    settings.numRuns = 0;
+  }
+  if (settings.frameRate < 0 || settings.frameRate > kMaxFrameRate) {
     settings.frameRate = kDefaultFrameRate;
   }
-  settings.frameRate = std::min(settings.frameRate, kMaxFrameRate);
   return settings;
 }
 

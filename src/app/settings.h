@@ -22,8 +22,8 @@ inline constexpr const char* kFrameRateKey = "FrameRate";  // frames per second,
 class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
-  // The value of the key, fallback when the section or the key is absent. A value that is not a
-  // number reads as its leading digits, 0 for none.
+  // The value of the key; fallback when the section or the key is absent, and when its value is
+  // not a whole number of 32 bits ("abc", "30fps"), so an unreadable value is its default.
   virtual int32_t GetInt(const char* section, const char* key, int32_t fallback) = 0;
   virtual void WriteInt(const char* section, const char* key, int32_t value) = 0;
 };
@@ -40,8 +40,8 @@ struct AppSettings {
 // default to model's current values, which they replace; the width loses its two low bits.
 // Mended: a stored size the canvas cannot take (a width below 8 or a height below 2 after the
 // low bits are cleared, either larger than the screen) falls back to the size model had;
-// HighDetail and Music other than 0 are 1. A negative frame rate is the default, one beyond the
-// maximum is the maximum.
+// HighDetail and Music other than 0 are 1; a negative run count, and a frame rate below 0 or
+// above the maximum, are their defaults.
 AppSettings ReadAppSettings(SettingsStore& store, DisplayModel& model, int32_t screenWidth,
                             int32_t screenHeight);
 

@@ -31,22 +31,32 @@ TEST(AppOptionsTest, DefaultsAndEveryOption) {
   EXPECT_EQ(*o->screenshot, "s.png");
 }
 
-TEST(AppOptionsTest, BadCommandLinesEndWithStatus2AndHelpWith0) {
+TEST(AppOptionsTest, BadCommandLinesEndWithStatus2AndSayWhatIsWrong) {
   struct Case {
     std::vector<const char*> args;
     int code;
+    const char* says;
   };
   const Case cases[] = {
-      {{"--screenshot", "s.png"}, 2},  // needs --exit-after
-      {{"--exit-after", "0"}, 2},     {{"--exit-after", "x"}, 2},
-      {{"--frobnicate"}, 2},          {{"--help"}, 0},
+      {{"--screenshot", "s.png"}, 2, "--screenshot requires --exit-after"},
+      {{"--exit-after", "0"}, 2, "--exit-after: must be at least 1, not 0"},
+      {{"--exit-after", "-3"}, 2, "--exit-after: must be at least 1, not -3"},
+      {{"--exit-after", "x"}, 2, "--exit-after: must be a whole number of frames, at least 1"},
+      {{"--exit-after", "2.5"}, 2, "--exit-after: must be a whole number of frames, at least 1"},
+      {{"--exit-after", "20frames"}, 2, "must be a whole number of frames, at least 1"},
+      {{"--exit-after", "99999999999"}, 2, "--exit-after: must be at most 2147483647"},
+      {{"--exit-after"}, 2, "--exit-after"},
+      {{"--frobnicate"}, 2, "--frobnicate"},
+      {{"--help"}, 0, "--exit-after N"},
   };
   for (const Case& c : cases) {
     int code = -1;
     std::string text;
     EXPECT_FALSE(Parse(c.args, code, text)) << c.args[0];
     EXPECT_EQ(code, c.code) << c.args[0];
-    EXPECT_FALSE(text.empty());
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    // No bound of a floating-point type, such as 1.797e308 written out in full.
+    EXPECT_EQ(text.find("000000"), std::string::npos) << text;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -82,17 +84,22 @@ TEST(SettingsTest, SizesTheCanvasCannotTakeFallBackToTheDefaults) {
   }
 }
 
-TEST(SettingsTest, SwitchesOtherThanZeroAreOnAndFrameRatesAreLimited) {
+TEST(SettingsTest, SwitchesOtherThanZeroAreOnAndValuesOutOfRangeAreTheirDefaults) {
   FakeSettingsStore store;
   store.Set("VavOdor", "HighDetail", 5);
   store.Set("VavOdor", "Music", -2);
   store.Set("VavOdor", "FrameRate", -1);
+  store.Set("VavOdor", "NumRuns", -4);
   DisplayModel model = DisplayModel::ForScreen(1024, 768);
   AppSettings settings = ReadAppSettings(store, model, 1024, 768);
   EXPECT_EQ(model.highDetail, 1);
   EXPECT_EQ(settings.music, 1);
   EXPECT_EQ(settings.frameRate, 30);
-  store.Set("VavOdor", "FrameRate", 5000);
+  EXPECT_EQ(settings.numRuns, 0);
+  store.Set("VavOdor", "FrameRate", 1001);
+  settings = ReadAppSettings(store, model, 1024, 768);
+  EXPECT_EQ(settings.frameRate, 30);
+  store.Set("VavOdor", "FrameRate", 1000);
   settings = ReadAppSettings(store, model, 1024, 768);
   EXPECT_EQ(settings.frameRate, 1000);
 }
@@ -128,24 +135,31 @@ TEST(SettingsTest, PresentationKeysComeFromSectionWinG) {
                                             {false, "WinG", "Force Orientation", 0}}));
 }
 
-TEST(IniSettingsStoreTest, ParsesIntegersAsTheProfileFunctionsDo) {
+TEST(IniSettingsStoreTest, ReadsOnlyWholeNumbers) {
   struct Case {
     const char* text;
-    int32_t value;
+    std::optional<int32_t> value;
   };
   const Case cases[] = {
       {"42", 42},
       {"-7", -7},
-      {"  12", 12},
-      {"12abc", 12},
-      {"abc", 0},
-      {"", 0},
       {"+5", 5},
-      {"99999999999", INT32_MAX},
-      {"-99999999999", INT32_MIN},
+      {"  12\t", 12},
+      {"2147483647", INT32_MAX},
+      {"-2147483648", INT32_MIN},
+      {"12abc", std::nullopt},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"3 0", std::nullopt},
+      {"1.5", std::nullopt},
+      {"0x10", std::nullopt},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ParseProfileInt(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(ParseSettingValue(c.text), c.value) << '"' << c.text << '"';
   }
 }
 
@@ -181,6 +195,62 @@ TEST(IniSettingsStoreTest, WritesKeyEqualsValueAndKeepsWhatItDoesNotKnow) {
   EXPECT_EQ(again.GetInt("VavOdor", "NumRuns", 0), 2);
 }
 
+// What a user who edits the file by hand gets: a value the program cannot read is its default,
+// and is saved as that default.
+TEST(IniSettingsStoreTest, UnreadableValuesInTheFileAreTheirDefaults) {
+  struct Case {
+    const char* line;
+    const char* saved;  // the line written back at exit
+  };
+  const Case cases[] = {
+      {"FrameRate=fast", "FrameRate=30"},
+      {"FrameRate=60fps", "FrameRate=30"},
+      {"FrameRate=-5", "FrameRate=30"},
+      {"FrameRate=5000", "FrameRate=30"},
+      {"FrameRate=99999999999", "FrameRate=30"},
+      {"FrameRate=0", "FrameRate=0"},
+      {"FrameRate= 60 ", "FrameRate=60"},
+      {"Music=off", "Music=1"},
+      {"Music=0x", "Music=1"},
+      {"HighDetail=1x", "HighDetail=0"},
+      {"DisplaySize=big", "DisplaySize=1"},
+      {"Width=640px", "Width=640"},
+      {"Height=4OO", "Height=400"},
+      {"NumRuns=many", "NumRuns=1"},
+      {"NumRuns=-3", "NumRuns=1"},
+      {"NumRuns=4", "NumRuns=5"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    const std::filesystem::path path = std::filesystem::path(dir.path()) / "TARVELIN.INI";
+    {
+      std::ofstream out(path);
+      out << "[VavOdor]\n" << c.line << "\n";
+    }
+    IniSettingsStore store(path);
+    DisplayModel model = DisplayModel::ForScreen(1024, 768);  // Doubled, 640 x 400, low detail
+    AppSettings settings = ReadAppSettings(store, model, 1024, 768);
+    WriteAppSettings(store, model, settings);
+    ASSERT_TRUE(store.Save().ok());
+    const std::string text = ReadText(path);
+    EXPECT_NE(text.find(std::string(c.saved) + "\n"), std::string::npos) << c.line << " saved as:\n"
+                                                                         << text;
+  }
+}
+
+TEST(IniSettingsStoreTest, UnreadablePresentationKeysAreTheirDefaults) {
+  test::TempDir dir;
+  const std::filesystem::path path = std::filesystem::path(dir.path()) / "TARVELIN.INI";
+  {
+    std::ofstream out(path);
+    out << "[WinG]\nDo Not Use=1 please\nForce Orientation=2\n";
+  }
+  IniSettingsStore store(path);
+  const PresentationSettings s = ReadPresentationSettings(store);
+  EXPECT_EQ(s.doNotUse, 0);
+  EXPECT_EQ(s.forceOrientation, 2);
+}
+
 TEST(IniSettingsStoreTest, MakesTheFolderAndReportsAFileItCannotWrite) {
   test::TempDir dir;
   const std::filesystem::path path = std::filesystem::path(dir.path()) / "a" / "b" / "T.INI";
@@ -198,6 +268,48 @@ TEST(IniSettingsStoreTest, MakesTheFolderAndReportsAFileItCannotWrite) {
   const Status status = bad.Save();
   EXPECT_FALSE(status.ok());
   EXPECT_NE(status.message().find("blocked"), std::string::npos) << status.message();
+}
+
+// The check made while the program runs must foresee what Save at exit will do, and both must
+// name the file and say why.
+TEST(IniSettingsStoreTest, CheckWritableForeseesSave) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  const fs::path root = dir.path();
+  fs::create_directories(root / "folder-in-the-way" / "TARVELIN.INI");
+  std::ofstream(root / "file-in-the-way") << "x";
+  fs::create_directories(root / "read-only");
+  fs::permissions(root / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+  std::ofstream(root / "kept.ini") << "[VavOdor]\nNumRuns=3\n";
+  struct Case {
+    fs::path path;
+    bool writable;
+    const char* reason;  // part of the message when it is not
+  };
+  const bool root_user = geteuid() == 0;  // root writes into read-only folders
+  const Case cases[] = {
+      {root / "new" / "deeper" / "TARVELIN.INI", true, ""},
+      {root / "kept.ini", true, ""},
+      {root / "folder-in-the-way" / "TARVELIN.INI", false, "Is a directory"},
+      {root / "file-in-the-way" / "config" / "TARVELIN.INI", false, "Not a directory"},
+      {root / "read-only" / "sub" / "TARVELIN.INI", root_user, "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    IniSettingsStore store(c.path);
+    store.WriteInt("VavOdor", "NumRuns", 1);
+    const Status check = store.CheckWritable();
+    const Status saved = store.Save();
+    EXPECT_EQ(check.ok(), c.writable) << c.path << ": " << check.message();
+    EXPECT_EQ(saved.ok(), c.writable) << c.path << ": " << saved.message();
+    for (const Status& s : {check, saved}) {
+      if (!s.ok()) {
+        EXPECT_EQ(s.message().rfind(c.path.string() + ": cannot write the settings file: ", 0), 0u)
+            << s.message();
+        EXPECT_NE(s.message().find(c.reason), std::string::npos) << s.message();
+      }
+    }
+  }
+  fs::permissions(root / "read-only", fs::perms::owner_all);
 }
 
 TEST(IniSettingsStoreTest, SettingsFolder) {
