@@ -53,7 +53,7 @@ TEST_F(ObjectDialogsTest, AddListsTheTemplateNamesAndStartsAtTheCamera) {
             std::vector<int32_t>({12, 700, 0}));
 }
 
-TEST_F(ObjectDialogsTest, OnlyAnUpperCaseBodEndingLongerThanItselfGoes) {
+TEST(ObjectDialogs, OnlyAnUpperCaseBodEndingLongerThanItselfGoes) {
   std::vector<test::EntrySpec> entries = test::EditorEntries();
   test::SetEntry(entries, "MPLYOBJS.TXT", test::ToBytes("TILE.BOD\r\nCUBE.bod\r\n.BOD\r\n"));
   test::SetEntry(entries, "cube.bod", test::Cube(5).Encode());

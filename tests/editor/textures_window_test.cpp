@@ -117,13 +117,14 @@ TEST_F(TexturesWindowTest, ApplyPutsTheTextureWhereTheBuildCommandWould) {
   EXPECT_EQ(map().walls[5].texture.bitmap, &map().textures[3]);
   EXPECT_EQ(world.editor().History().Count(), 3u);
 
-  // The Build command that steps from the texture before lands on the same place.
-  test::EditorWorld other(NamedTextures());
-  other.map().SetSelectedWall(&other.map().walls[5]);
-  other.map().SetWallTexture(other.map().walls[5], 2);
-  ApplyBuildCommand(BuildCommand::kWallNextTexture, other.editor());
-  EXPECT_EQ(CaptureWall(other.map().walls[5]).textureIndex, map().walls[5].textureIndex);
-  EXPECT_EQ(other.map().currentWallTexture, map().currentWallTexture);
+  // The Build command that steps there from the texture before does the same.
+  const WallState applied = CaptureWall(map().walls[5]);
+  const int32_t current = map().currentWallTexture;
+  map().SetWallTexture(map().walls[5], 2);
+  map().SetCurrentWallTexture(0);
+  ApplyBuildCommand(BuildCommand::kWallNextTexture, world.editor());
+  EXPECT_EQ(CaptureWall(map().walls[5]), applied);
+  EXPECT_EQ(map().currentWallTexture, current);
 }
 
 }  // namespace
