@@ -41,9 +41,20 @@ inline constexpr uint32_t kMapSectorCountOffset = 20;
 inline constexpr uint32_t kMapVertexRecordSize = 8;   // x, y (the map's z is −y)
 inline constexpr uint32_t kMapWallRecordSize = 28;    // texture, flags, type, region, sector, a, b
 inline constexpr uint32_t kMapSectorHeaderSize = 32;  // n, floor, ceiling, ft, ct, ff, cf, light
+inline constexpr uint32_t kMapIndexSize = 4;  // each region index after a sector's fixed part
 // Offsets inside a wall record, which the editor's store-back patches.
 inline constexpr uint32_t kWallTextureField = 0;
 inline constexpr uint32_t kWallFlagsField = 4;
+// Offsets inside a sector record; the region count is followed by the fields the editor's
+// store-back patches.
+inline constexpr uint32_t kSectorRegionCountField = 0;
+inline constexpr uint32_t kSectorFloorHeightField = 4;
+inline constexpr uint32_t kSectorCeilingHeightField = 8;
+inline constexpr uint32_t kSectorFloorTextureField = 12;
+inline constexpr uint32_t kSectorCeilingTextureField = 16;
+inline constexpr uint32_t kSectorFloorFlagsField = 20;
+inline constexpr uint32_t kSectorCeilingFlagsField = 24;
+inline constexpr uint32_t kSectorLightField = 28;  // intensity + kIntensityBias
 // The file stores a sector's intensity plus this.
 inline constexpr int32_t kIntensityBias = 128;
 

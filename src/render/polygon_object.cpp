@@ -26,6 +26,7 @@ constexpr uint32_t kBodyVertexSize = 12;
 constexpr uint32_t kBodyFieldSize = 4;
 // A corner of a face near-clipped at kFaceNearDepth: at most two points per corner.
 constexpr int32_t kMaxClippedCorners = 8;
+constexpr int32_t kColourCount = 256;  // entries of a palette
 
 int32_t ReadI32(const uint8_t* p) {
   return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
@@ -274,8 +275,27 @@ void PolygonObject::PlaceOnFloor() {
   y = sector->floorHeight - lowest;
 }
 
-void PolygonObject::ResetColors(int32_t /*r*/, int32_t /*g*/, int32_t /*b*/) {
-  SetFaceColour(kDefaultFaceColour);
+void PolygonObject::ResetColors(int32_t r, int32_t g, int32_t b, const uint8_t* palette) {
+  red = r;
+  green = g;
+  blue = b;
+  // Squared distance in RGB, the values held to 0 … 255 first so that any typed number finds a
+  // colour; the lowest index wins a tie.
+  const int32_t want[3] = {std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255)};
+  int32_t nearest = 0;
+  int32_t best = std::numeric_limits<int32_t>::max();
+  for (int32_t i = 0; i < kColourCount; ++i) {
+    int32_t distance = 0;
+    for (int32_t k = 0; k < 3; ++k) {
+      const int32_t d = want[k] - palette[i * 3 + k];
+      distance += d * d;
+    }
+    if (distance < best) {
+      best = distance;
+      nearest = i;
+    }
+  }
+  SetFaceColour(nearest);
 }
 
 void PolygonObject::SetFaceColour(int32_t colour) {

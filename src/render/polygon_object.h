@@ -26,7 +26,7 @@ class ResMgr;
 
 // PolygonObject::mode of every loaded body: turned by the object's three angles and drawn.
 inline constexpr int32_t kTurnedBody = 1;
-// The colour row of a fresh face, and of every face after ResetColors.
+// The colour row of a fresh face.
 inline constexpr int32_t kDefaultFaceColour = 150;
 inline constexpr int32_t kDefaultColourValue = 128;  // red, green, blue of a fresh object
 // Length of every face normal and of the light direction.
@@ -73,8 +73,10 @@ class PolygonObject : public WorldObject {
   void Transform() override;
   // Fills the visible faces, far to near, inside renderState's clip window.
   void Draw() override;
-  // Every face gets the default colour row; the three values are not used.
-  void ResetColors(int32_t r, int32_t g, int32_t b);
+  // The editor's colour: keeps (r, g, b) as red, green and blue, and gives every face the colour
+  // row of the palette colour nearest to it (palette: 256 × red, green, blue, 0 … 255 each).
+  // The faces are lit from that row as from any other.
+  void ResetColors(int32_t r, int32_t g, int32_t b, const uint8_t* palette);
   // Every face gets the colour row colour, and so does colorIndex.
   void SetFaceColour(int32_t colour);
 

@@ -44,8 +44,26 @@ class ObjectListTest : public ::testing::Test {
   ListItem d{4};
 };
 
-TEST_F(ObjectListTest, EngineSizedPoolHolds416Cells) {
+TEST_F(ObjectListTest, EngineSizedPoolStartsWith416CellsAndGrows) {
   EXPECT_EQ(pool.CellCount(), 416);
+  ObjectList list;
+  std::vector<ListItem> items(2000);
+  std::vector<ListNode*> nodes;
+  for (ListItem& item : items) {
+    ASSERT_EQ(list.AddHead(&item), 1);
+    nodes.push_back(list.head);
+  }
+  EXPECT_GE(pool.CellCount(), 2000);
+  // Growing never moves a cell: every node is still where it was listed, holding its item.
+  for (size_t i = 0; i < items.size(); ++i) {
+    ASSERT_EQ(nodes[i]->item, &items[i]) << i;
+  }
+  EXPECT_EQ(list.head->item, &items.back());
+  EXPECT_EQ(list.tail->item, &items.front());
+}
+
+TEST_F(ObjectListTest, ACellLimitKeepsTheFixedPoolOf416) {
+  pool.SetCellLimit(416);
   ObjectList list;
   std::vector<ListItem> items(417);
   for (int i = 0; i < 416; ++i) {
@@ -54,6 +72,7 @@ TEST_F(ObjectListTest, EngineSizedPoolHolds416Cells) {
   EXPECT_EQ(list.AddHead(&items[416]), 0);
   EXPECT_EQ(list.head->item, &items[415]);  // unchanged by the failed add
   EXPECT_EQ(list.tail->item, &items[0]);
+  EXPECT_EQ(pool.CellCount(), 416);
 
   // Cells come back: one removal makes room for exactly one more.
   EXPECT_EQ(list.Remove(&items[200]), 1);
@@ -74,6 +93,7 @@ TEST(NodePool, CarvesWholeCellsOnly) {
     NodePool pool;
     pool.Init(c.size, c.cellSize);
     EXPECT_EQ(pool.CellCount(), c.cells) << c.size << "/" << c.cellSize;
+    pool.SetCellLimit(c.cells);
     int32_t taken = 0;
     while (pool.Take() != nullptr) {
       ++taken;
@@ -82,12 +102,35 @@ TEST(NodePool, CarvesWholeCellsOnly) {
   }
 }
 
-TEST_F(ObjectListTest, EmptyPoolRefusesEveryAdd) {
+TEST(NodePool, ReserveGrowsAllOrNothing) {
+  NodePool pool;
+  pool.Init(24, 12);
+  EXPECT_TRUE(pool.Reserve(2));
+  EXPECT_EQ(pool.CellCount(), 2);  // already there
+  EXPECT_TRUE(pool.Reserve(3));
+  EXPECT_GE(pool.FreeCount(), 3);
+  const int64_t cells = pool.CellCount();
+  pool.SetCellLimit(cells);
+  EXPECT_FALSE(pool.Reserve(cells + 1));
+  EXPECT_EQ(pool.CellCount(), cells);
+  EXPECT_EQ(pool.FreeCount(), cells);
+  // Taking what was reserved never fails.
+  for (int64_t i = 0; i < cells; ++i) {
+    ASSERT_NE(pool.Take(), nullptr) << i;
+  }
+  EXPECT_EQ(pool.Take(), nullptr);
+}
+
+TEST_F(ObjectListTest, EmptyPoolRefusesEveryAddAtItsLimit) {
   pool.Init(11, 12);
+  pool.SetCellLimit(0);
   ObjectList list;
   EXPECT_EQ(list.AddHead(&a), 0);
   EXPECT_EQ(list.head, nullptr);
   EXPECT_EQ(list.tail, nullptr);
+  // Without a limit even a pool that began with no cells lists.
+  pool.Init(11, 12);
+  EXPECT_EQ(list.AddHead(&a), 1);
 }
 
 TEST_F(ObjectListTest, AddHeadPutsTheNewestFirst) {

@@ -264,6 +264,7 @@ TEST_F(ObjectListsTest, TheMapOwnsPlacedObjectsThePoolCannotList) {
   // Three cells: the first picture takes two (its region and the map's list), the second one
   // (its region), the third none.
   pool.Init(36, 12);
+  pool.SetCellLimit(3);
   const Status status = PlaceBitmaps("0 50 0 50 0 0\r\n0 60 0 50 0 0\r\n0 70 0 50 0 0\r\n");
   ASSERT_TRUE(status.ok()) << status.message();
   EXPECT_EQ(map->placedObjects.size(), 3u);

@@ -190,10 +190,21 @@ TEST_F(EngineObjectsTest, ABallIsRemovedOnThe152ndFrameAfterItsThrow) {
   EXPECT_EQ(ListedBallObjects(), 0);
 }
 
+TEST_F(EngineObjectsTest, TheNodePoolGrowsPastItsFirst416CellsForBalls) {
+  LoadWorld();
+  // Every ball takes two cells (its region's list and the ball list): 300 balls need more than
+  // the 416 cells the pool starts with.
+  for (int i = 0; i < 300; ++i)
+    engine.ThrowBall();
+  EXPECT_EQ(CountListed(engine.GetBalls()), 300);
+  EXPECT_EQ(ListedBallObjects(), 300);
+  EXPECT_GT(theNodePool->CellCount(), 416);
+}
+
 TEST_F(EngineObjectsTest, ABallThePoolCannotListIsReleased) {
   LoadWorld();
-  // Every ball takes two cells (its region's list and the ball list); throws beyond the pool's
-  // 416 cells find no room.
+  // Memory running out: the pool keeps the cells it has and gets no more.
+  theNodePool->SetCellLimit(theNodePool->CellCount());
   for (int i = 0; i < 300; ++i)
     engine.ThrowBall();
   const int32_t balls = CountListed(engine.GetBalls());

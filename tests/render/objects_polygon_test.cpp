@@ -341,16 +341,37 @@ TEST_F(PolygonObjectTest, PlaceOnFloorRestsTheLowestVertexOnTheFloor) {
   EXPECT_EQ(object.y, 40);
 }
 
-TEST_F(PolygonObjectTest, ResetColorsGivesEveryFaceTheDefaultRow) {
+TEST_F(PolygonObjectTest, ResetColorsKeepsTheTripleAndTakesTheNearestPaletteColour) {
+  // A grey ramp, but entry 77 is pure red and entry 200 a dark green.
+  std::vector<uint8_t> palette;
+  for (int i = 0; i < 256; ++i)
+    palette.insert(palette.end(), {uint8_t(i), uint8_t(i), uint8_t(i)});
+  const auto set = [&palette](int index, uint8_t r, uint8_t g, uint8_t b) {
+    palette[index * 3] = r;
+    palette[index * 3 + 1] = g;
+    palette[index * 3 + 2] = b;
+  };
+  set(77, 255, 0, 0);
+  set(200, 0, 90, 0);
+  struct Case {
+    int32_t r, g, b;
+    int32_t row;
+  };
+  const Case cases[] = {
+      {250, 10, 20, 77},     // nearest the red entry
+      {0, 100, 0, 200},      // the dark green
+      {128, 128, 128, 128},  // a grey is its own ramp entry
+      {900, -40, -40, 77},   // typed beyond 0 … 255: held there for the search, kept as typed
+  };
   PolygonObject& object = Place(test::Cube(10), 0, 0, 0);
-  object.SetFaceColour(33);
-  object.red = 1;
-  EXPECT_EQ(object.faces[5].colour, 33);
-  object.ResetColors(200, 10, 20);
-  EXPECT_EQ(object.colorIndex, kDefaultFaceColour);
-  for (const BodyFace& face : object.faces)
-    EXPECT_EQ(face.colour, kDefaultFaceColour);
-  EXPECT_EQ(object.red, 1);
+  for (const Case& c : cases) {
+    object.ResetColors(c.r, c.g, c.b, palette.data());
+    EXPECT_EQ(object.colorIndex, c.row) << c.r << " " << c.g << " " << c.b;
+    for (const BodyFace& face : object.faces)
+      EXPECT_EQ(face.colour, c.row);
+    EXPECT_EQ(std::vector<int32_t>({object.red, object.green, object.blue}),
+              std::vector<int32_t>({c.r, c.g, c.b}));
+  }
 }
 
 // Through the whole renderer: a spinning body in the camera's region is drawn and turns every

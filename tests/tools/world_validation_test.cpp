@@ -120,8 +120,6 @@ const ValidationCase kCases[] = {
      "more than 64 bitmap-object templates"},
     {"TooManyPolygonTemplates", [](WorldSourceText& w) { w.polygonTemplates = 33; }, "\"P32\"",
      "more than 32 polygon-object templates"},
-    {"TooManyPlacedObjects", [](WorldSourceText& w) { w.extra = ManyObjects(56); }, "# object 55",
-     "56 placed objects; at most 55 fit"},
     {"TooFewBitmapTemplates", [](WorldSourceText& w) { w.bitmapTemplates = 9; }, "bitmap_templates",
      "only 9 bitmap-object templates; a world needs at least 10"},
     {"ObjectOutsideEveryRegion",
@@ -169,16 +167,15 @@ TEST_P(WorldValidationTest, RefusesWithFileLineAndProblem) {
 INSTANTIATE_TEST_SUITE_P(Cases, WorldValidationTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WorldValidation, ObjectLimitLeavesRoomForEveryBallInFlight) {
-  // 55 objects take 110 cells; the camera's 1 and 152 balls × 2 fill the pool's 416 to 415.
-  EXPECT_EQ(world::kMaxPlacedObjects, 55);
-  EXPECT_LE(world::kMaxPlacedObjects * 2 + 1 + 2 * 152, 416);
+TEST(WorldValidation, AcceptsMorePlacedObjectsThanTheOriginalPoolHeld) {
+  // The original pool of 416 cells held at most 55 objects beside the balls; the pool grows now.
   TempDir dir;
   WorldSourceText source;
-  source.extra = ManyObjects(55);
+  source.extra = ManyObjects(600);
   CheckedWorld world;
   Diagnostics diagnostics;
   EXPECT_TRUE(world::CheckWorldFile(source.Write(dir), world, diagnostics)) << diagnostics.Text();
+  EXPECT_EQ(world.source.bitmapObjects.size(), 600u);
 }
 
 TEST(WorldValidation, SyntaxErrorNamesItsLine) {

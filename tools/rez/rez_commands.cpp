@@ -1,8 +1,5 @@
 #include "rez/rez_commands.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "data/file_system.h"
+#include "data/replace_file.h"
 #include "data/res_mgr.h"
 
 namespace vavodor::rez {
@@ -290,17 +289,6 @@ RezResult CreateArchive(const std::string& archive) {
 
 namespace {
 
-// Opens path only to sync it: for the temporary archive before the rename, and for the
-// directory after it, so the rename itself is durable.
-bool SyncPath(const std::string& path, int flags) {
-  int fd = ::open(path.c_str(), flags);
-  if (fd < 0) {
-    return false;
-  }
-  bool synced = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && synced;
-}
-
 // The new archive starts from the old header: title, comment and reserved bytes as they were;
 // only the first entry moves to right after the header.
 bool CopyHeader(const std::string& path, const uint8_t* oldHeader) {
@@ -348,42 +336,20 @@ RezResult BuildCompactCopy(const std::string& archive, const std::string& temp) 
   if (RezResult closed = CloseArchive(to); !closed.ok()) {
     return closed;
   }
-  if (!CopyHeader(temp, from.Header()) || !SyncPath(temp, O_RDONLY)) {
+  if (!CopyHeader(temp, from.Header())) {
     return Failure(temp + ": writing the compacted archive failed: " + SystemError());
   }
-  std::error_code ec;
-  fs::permissions(temp, fs::status(archive, ec).permissions(), ec);
   return {};
 }
 
 }  // namespace
 
 RezResult CompactArchive(const std::string& archive) {
-  // Replace the file a symbolic link points to, not the link. A missing archive is reported when
-  // it is opened.
-  std::error_code ec;
-  fs::path target = archive;
-  if (fs::is_symlink(fs::symlink_status(archive, ec))) {
-    target = fs::canonical(archive, ec);
-    if (ec) {
-      return Failure(archive + ": " + ec.message());
-    }
-  }
-  std::string temp = target.string() + ".compact-" + std::to_string(::getpid());
-  RezResult built = BuildCompactCopy(target.string(), temp);
-  if (built.ok() && std::rename(temp.c_str(), target.c_str()) != 0) {
-    built = Failure(archive + ": replacing it with the compacted copy failed: " + SystemError());
-  }
-  if (!built.ok()) {
-    fs::remove(temp, ec);
-    return built;
-  }
-  fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  if (!SyncPath(dir.string(), O_RDONLY | O_DIRECTORY)) {
-    return Failure(dir.string() + ": syncing the directory after compacting " + archive +
-                   " failed: " + SystemError());
-  }
-  return {};
+  const Status status = ReplaceFile(RealFileSystem(), archive, [&](const std::string& temp) {
+    const RezResult built = BuildCompactCopy(archive, temp);
+    return built.ok() ? Status::Ok() : Status::Error(built.error);
+  });
+  return status.ok() ? RezResult{} : Failure(status.message());
 }
 
 }  // namespace vavodor::rez

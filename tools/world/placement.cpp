@@ -29,23 +29,6 @@ bool CheckPlacements(const WorldSource& source, const CompiledMap& map, Diagnost
     const PolygonPlacement& o = source.polygonObjects[i];
     checkInside("polygon object", i, o.x, o.z, o.where);
   }
-  const size_t total = source.bitmapObjects.size() + source.polygonObjects.size();
-  if (total > static_cast<size_t>(kMaxPlacedObjects)) {
-    // The first object beyond the limit, in the order the engine loads them.
-    const size_t first = static_cast<size_t>(kMaxPlacedObjects);
-    const SourceLocation& where =
-        first < source.bitmapObjects.size()
-            ? source.bitmapObjects[first].where
-            : source.polygonObjects[first - source.bitmapObjects.size()].where;
-    diagnostics.Error(where, std::to_string(total) + " placed objects; at most " +
-                                 std::to_string(kMaxPlacedObjects) + " fit: each takes " +
-                                 std::to_string(kCellsPerObject) + " of the engine's " +
-                                 std::to_string(kNodePoolCells) + " list cells, and " +
-                                 std::to_string(kCameraCells + kCellsPerObject * kBallsInFlight) +
-                                 " stay free for the camera and the " +
-                                 std::to_string(kBallsInFlight) +
-                                 " magic balls that can fly at once");
-  }
   return diagnostics.ErrorCount() == errorsBefore;
 }
 
