@@ -14,13 +14,13 @@
 
 #include <unistd.h>
 
-#include "data/map.h"
 #include "data/node_pool.h"
 #include "data/res_mgr.h"
-#include "engine/camera.h"
-#include "engine/world_object.h"
 #include "render/canvas.h"
 #include "support/map_builder.h"
+#include "world/camera.h"
+#include "world/map.h"
+#include "world/world_object.h"
 
 namespace vavodor {
 namespace {

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "data/object_list.h"
-#include "engine/world_object.h"
+#include "world/world_object.h"
 
 namespace vavodor {
 

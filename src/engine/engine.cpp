@@ -4,14 +4,14 @@
 #include <string>
 #include <utility>
 
-#include "data/map.h"
 #include "data/node_pool.h"
-#include "data/object_lists.h"
 #include "data/res_mgr.h"
 #include "engine/ball.h"
-#include "engine/camera.h"
 #include "engine/magic_balls.h"
 #include "render/canvas.h"
+#include "world/camera.h"
+#include "world/map.h"
+#include "world/object_lists.h"
 
 namespace vavodor {
 

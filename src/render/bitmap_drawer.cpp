@@ -1,4 +1,4 @@
-#include "render/bitmap_object.h"
+#include "world/bitmap_object.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "data/bitmap.h"
-#include "data/map_records.h"
 #include "render/canvas.h"
-#include "render/fixed_math.h"
 #include "render/render_state.h"
+#include "world/fixed_math.h"
+#include "world/map_records.h"
 
 namespace vavodor {
 

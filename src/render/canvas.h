@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "data/map_records.h"
 #include "data/status.h"
+#include "world/map_records.h"
 
 namespace vavodor {
 

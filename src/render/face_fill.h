@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "data/map_records.h"
+#include "world/map_records.h"
 
 namespace vavodor {
 

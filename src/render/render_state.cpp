@@ -1,8 +1,8 @@
 #include "render/render_state.h"
 
-#include "data/map.h"
-#include "engine/camera.h"
 #include "render/canvas.h"
+#include "world/camera.h"
+#include "world/map.h"
 
 namespace vavodor {
 

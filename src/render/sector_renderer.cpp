@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "data/map.h"
-#include "data/map_records.h"
 #include "data/object_list.h"
-#include "data/surface_flags.h"
-#include "engine/camera.h"
-#include "engine/world_object.h"
 #include "render/canvas.h"
-#include "render/fixed_math.h"
 #include "render/surface_texels.h"
 #include "render/wall_columns.h"
+#include "world/camera.h"
+#include "world/fixed_math.h"
+#include "world/map.h"
+#include "world/map_records.h"
+#include "world/surface_flags.h"
+#include "world/world_object.h"
 
 namespace vavodor {
 

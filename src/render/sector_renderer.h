@@ -17,8 +17,8 @@
 
 #include <cstdint>
 
-#include "data/map_records.h"
 #include "render/render_state.h"
+#include "world/map_records.h"
 
 namespace vavodor {
 

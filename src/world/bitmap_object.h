@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/world_object.h"
+#include "world/world_object.h"
 
 namespace vavodor {
 

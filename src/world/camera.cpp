@@ -1,13 +1,13 @@
-#include "engine/camera.h"
+#include "world/camera.h"
 
 #include <algorithm>
 
-#include "data/map.h"
-#include "data/map_records.h"
 #include "render/canvas.h"
 #include "render/render_state.h"
 #include "render/sector_renderer.h"
-#include "render/sine_table.h"
+#include "world/map.h"
+#include "world/map_records.h"
+#include "world/sine_table.h"
 
 namespace vavodor {
 

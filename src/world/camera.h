@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/world_object.h"
+#include "world/world_object.h"
 
 namespace vavodor {
 

@@ -1,4 +1,4 @@
-#include "render/fixed_math.h"
+#include "world/fixed_math.h"
 
 #include <cmath>
 #include <limits>

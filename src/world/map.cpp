@@ -1,12 +1,12 @@
-#include "data/map.h"
+#include "world/map.h"
 
 #include <memory>
 #include <new>
 #include <string>
 
-#include "data/object_lists.h"
 #include "data/res_mgr.h"
 #include "data/text_list.h"
+#include "world/object_lists.h"
 
 namespace vavodor {
 

@@ -1,4 +1,4 @@
-// The level: the geometry (points, walls, convex regions, sectors; data/map_records.h), what the
+// The level: the geometry (points, walls, convex regions, sectors; world/map_records.h), what the
 // world lists name (sprite images, textures, object templates), the placed objects, the lookup
 // tree, the sky, and the "MAP.RAM" entry exactly as read, which the editor patches and stores
 // back.
@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "data/bitmap.h"
-#include "data/map_records.h"
 #include "data/object_list.h"
-#include "data/region_tree.h"
 #include "data/status.h"
-#include "engine/world_object.h"
-#include "render/bitmap_object.h"
-#include "render/fixed_math.h"
-#include "render/polygon_object.h"
+#include "world/bitmap_object.h"
+#include "world/fixed_math.h"
+#include "world/map_records.h"
+#include "world/polygon_object.h"
+#include "world/region_tree.h"
+#include "world/world_object.h"
 
 namespace vavodor {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "data/map.h"
-#include "data/surface_flags.h"
+#include "world/map.h"
+#include "world/surface_flags.h"
 
 namespace vavodor {
 

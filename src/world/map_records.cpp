@@ -1,4 +1,4 @@
-#include "data/map_records.h"
+#include "world/map_records.h"
 
 namespace vavodor {
 

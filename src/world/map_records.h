@@ -1,6 +1,6 @@
 // The records of a map: points, walls, convex regions and sectors.
 //
-// The map (data/map.h) owns the arrays of records; records point at one another without owning.
+// The map (world/map.h) owns the arrays of records; records point at one another without owning.
 // Everything but the renderer's per-frame fields is computed once by Map::Load and only read
 // afterwards (the editor changes textures, flags, heights and intensities).
 #pragma once
@@ -57,7 +57,7 @@ struct Wall {
   Sector* sectorBeyond = nullptr;  // the neighbour sector of a kOtherSectorOpening
   int32_t length = 0;              // world units, truncated
   TextureRef texture;
-  uint32_t flags = 0;  // surface flags (data/surface_flags.h)
+  uint32_t flags = 0;  // surface flags (world/surface_flags.h)
 
   // Written by the renderer every frame; zero after loading.
   int32_t drawable = 0;      // faces the camera and lies on screen
@@ -116,7 +116,7 @@ struct Sector {
   int32_t ceilingHeight = 0;
   TextureRef floorTexture;
   TextureRef ceilingTexture;
-  uint32_t floorFlags = 0;  // surface flags (data/surface_flags.h)
+  uint32_t floorFlags = 0;  // surface flags (world/surface_flags.h)
   uint32_t ceilingFlags = 0;
   int32_t intensity = 0;  // added to the light level; the file stores intensity + 128
   uint32_t floorTextureIndex = 3;

@@ -1,4 +1,4 @@
-#include "data/object_lists.h"
+#include "world/object_lists.h"
 
 #include <array>
 #include <cstdlib>
@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "data/bitmap.h"
-#include "data/map.h"
 #include "data/text_list.h"
-#include "render/bitmap_object.h"
-#include "render/polygon_object.h"
+#include "world/bitmap_object.h"
+#include "world/map.h"
+#include "world/polygon_object.h"
 
 namespace vavodor {
 

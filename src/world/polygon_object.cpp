@@ -1,4 +1,4 @@
-#include "render/polygon_object.h"
+#include "world/polygon_object.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,14 +7,14 @@
 #include <string>
 #include <utility>
 
-#include "data/map.h"
-#include "data/map_records.h"
 #include "data/res_mgr.h"
-#include "engine/camera.h"
 #include "render/canvas.h"
 #include "render/face_fill.h"
 #include "render/render_state.h"
-#include "render/sine_table.h"
+#include "world/camera.h"
+#include "world/map.h"
+#include "world/map_records.h"
+#include "world/sine_table.h"
 
 namespace vavodor {
 

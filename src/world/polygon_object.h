@@ -15,10 +15,10 @@
 #include <memory>
 #include <vector>
 
-#include "data/map_records.h"
 #include "data/status.h"
-#include "engine/world_object.h"
-#include "render/fixed_math.h"
+#include "world/fixed_math.h"
+#include "world/map_records.h"
+#include "world/world_object.h"
 
 namespace vavodor {
 

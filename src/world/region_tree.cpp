@@ -1,9 +1,9 @@
-#include "data/region_tree.h"
+#include "world/region_tree.h"
 
 #include <algorithm>
 
-#include "data/map.h"
-#include "render/fixed_math.h"
+#include "world/fixed_math.h"
+#include "world/map.h"
 
 namespace vavodor {
 

@@ -1,4 +1,4 @@
-#include "render/sine_table.h"
+#include "world/sine_table.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
-#include "engine/world_object.h"
+#include "world/world_object.h"
 
-#include "data/map.h"
-#include "data/map_records.h"
-#include "data/surface_flags.h"
-#include "engine/camera.h"
-#include "render/fixed_math.h"
-#include "render/sine_table.h"
+#include "world/camera.h"
+#include "world/fixed_math.h"
+#include "world/map.h"
+#include "world/map_records.h"
+#include "world/sine_table.h"
+#include "world/surface_flags.h"
 
 namespace vavodor {
 

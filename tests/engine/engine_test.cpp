@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "data/map.h"
 #include "data/node_pool.h"
-#include "data/surface_flags.h"
-#include "engine/camera.h"
 #include "engine_world.h"
 #include "render/canvas.h"
-#include "render/sine_table.h"
+#include "world/camera.h"
+#include "world/map.h"
+#include "world/sine_table.h"
+#include "world/surface_flags.h"
 
 namespace vavodor {
 namespace {

@@ -9,13 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "data/map.h"
 #include "data/node_pool.h"
 #include "data/res_mgr.h"
 #include "engine/engine.h"
 #include "support/archive_builder.h"
 #include "support/map_builder.h"
 #include "support/world_fixture.h"
+#include "world/map.h"
 
 namespace vavodor::test {
 

@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "data/map.h"
-#include "data/map_records.h"
-#include "engine/camera.h"
 #include "render/canvas.h"
 #include "render/render_state.h"
+#include "world/camera.h"
+#include "world/map.h"
+#include "world/map_records.h"
 
 namespace vavodor::test {
 

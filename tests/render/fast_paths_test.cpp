@@ -12,13 +12,13 @@
 
 #include "data/bitmap.h"
 #include "draw_target.h"
-#include "render/bitmap_object.h"
 #include "render/canvas.h"
 #include "render/render_state.h"
-#include "render/sine_table.h"
 #include "render/sky_column.h"
 #include "render/surface_texels.h"
 #include "render/wall_columns.h"
+#include "world/bitmap_object.h"
+#include "world/sine_table.h"
 
 namespace vavodor {
 namespace {

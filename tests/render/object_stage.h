@@ -11,15 +11,15 @@
 
 #include <gtest/gtest.h>
 
-#include "data/map.h"
 #include "data/res_mgr.h"
-#include "engine/camera.h"
-#include "engine/world_object.h"
 #include "render/canvas.h"
-#include "render/polygon_object.h"
 #include "render/render_state.h"
 #include "support/archive_builder.h"
 #include "support/body_builder.h"
+#include "world/camera.h"
+#include "world/map.h"
+#include "world/polygon_object.h"
+#include "world/world_object.h"
 
 namespace vavodor::test {
 

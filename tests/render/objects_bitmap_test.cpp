@@ -1,4 +1,4 @@
-#include "render/bitmap_object.h"
+#include "world/bitmap_object.h"
 
 #include <gtest/gtest.h>
 

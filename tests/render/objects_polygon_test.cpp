@@ -1,4 +1,4 @@
-#include "render/polygon_object.h"
+#include "world/polygon_object.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "object_stage.h"
-#include "render/sine_table.h"
 #include "render_fixture.h"
+#include "world/sine_table.h"
 
 namespace vavodor {
 namespace {

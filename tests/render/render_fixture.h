@@ -11,16 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include "data/map.h"
 #include "data/node_pool.h"
 #include "data/res_mgr.h"
-#include "engine/camera.h"
-#include "engine/world_object.h"
 #include "render/canvas.h"
 #include "render/render_state.h"
 #include "support/archive_builder.h"
 #include "support/map_builder.h"
 #include "support/world_fixture.h"
+#include "world/camera.h"
+#include "world/map.h"
+#include "world/world_object.h"
 
 namespace vavodor::test {
 

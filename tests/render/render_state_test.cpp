@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "data/map.h"
-#include "engine/camera.h"
 #include "render/canvas.h"
+#include "world/camera.h"
+#include "world/map.h"
 
 namespace vavodor {
 namespace {

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "data/surface_flags.h"
 #include "render/canvas.h"
 #include "render/render_state.h"
 #include "render_fixture.h"
+#include "world/surface_flags.h"
 
 namespace vavodor {
 namespace {

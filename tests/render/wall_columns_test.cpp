@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "data/bitmap.h"
-#include "data/map_records.h"
 #include "draw_target.h"
+#include "world/map_records.h"
 
 namespace vavodor {
 namespace {

@@ -1,10 +1,10 @@
-#include "render/fixed_math.h"
+#include "world/fixed_math.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "render/sine_table.h"
+#include "world/sine_table.h"
 
 namespace vavodor {
 namespace {

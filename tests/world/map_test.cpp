@@ -1,4 +1,4 @@
-#include "data/map.h"
+#include "world/map.h"
 
 #include <gtest/gtest.h>
 

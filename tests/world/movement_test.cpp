@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "data/map.h"
-#include "data/surface_flags.h"
-#include "engine/camera.h"
-#include "engine/world_object.h"
-#include "engine_world.h"
-#include "render/sine_table.h"
+#include "engine/engine_world.h"
+#include "world/camera.h"
+#include "world/map.h"
+#include "world/sine_table.h"
+#include "world/surface_flags.h"
+#include "world/world_object.h"
 
 namespace vavodor {
 namespace {

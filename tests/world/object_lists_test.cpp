@@ -1,4 +1,4 @@
-#include "data/object_lists.h"
+#include "world/object_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "data/map.h"
 #include "data/node_pool.h"
 #include "data/res_mgr.h"
-#include "render/bitmap_object.h"
-#include "render/polygon_object.h"
 #include "support/archive_builder.h"
 #include "support/body_builder.h"
 #include "support/map_builder.h"
 #include "support/world_fixture.h"
+#include "world/bitmap_object.h"
+#include "world/map.h"
+#include "world/polygon_object.h"
 
 namespace vavodor {
 namespace {

@@ -1,4 +1,4 @@
-#include "data/region_tree.h"
+#include "world/region_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "data/map.h"
 #include "data/res_mgr.h"
 #include "support/archive_builder.h"
 #include "support/map_builder.h"
 #include "support/world_fixture.h"
+#include "world/map.h"
 
 namespace vavodor {
 namespace {

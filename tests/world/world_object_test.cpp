@@ -1,13 +1,13 @@
-#include "engine/world_object.h"
+#include "world/world_object.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <vector>
 
-#include "data/map.h"
-#include "engine/camera.h"
-#include "render/sine_table.h"
+#include "world/camera.h"
+#include "world/map.h"
+#include "world/sine_table.h"
 
 namespace vavodor {
 namespace {
