@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/little_endian.h"
 #include "world/map.h"
 #include "world/surface_flags.h"
 
@@ -22,13 +23,6 @@ constexpr uint32_t kRegionHeaderSize = 4;  // wall count, then the wall indices
 constexpr uint32_t kIndexSize = 4;
 // Distance of a wall's inner reference point from its midpoint, world units.
 constexpr double kInnerDistance = 100.0;
-
-uint32_t U32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-int32_t I32(const uint8_t* p) {
-  return static_cast<int32_t>(U32(p));
-}
 
 std::string Str(uint64_t v) {
   return std::to_string(v);
@@ -55,10 +49,10 @@ class LayoutReader {
     if (size < kMapHeaderSize) {
       return Fail(Str(size) + " bytes, shorter than the " + Str(kMapHeaderSize) + "-byte header");
     }
-    layout.vertexCount = U32(image + kMapVertexCountOffset);
-    layout.wallCount = U32(image + kMapWallCountOffset);
-    layout.regionCount = U32(image + kMapRegionCountOffset);
-    layout.sectorCount = U32(image + kMapSectorCountOffset);
+    layout.vertexCount = DecodeU32(image + kMapVertexCountOffset);
+    layout.wallCount = DecodeU32(image + kMapWallCountOffset);
+    layout.regionCount = DecodeU32(image + kMapRegionCountOffset);
+    layout.sectorCount = DecodeU32(image + kMapSectorCountOffset);
     // 64-bit sums of 32-bit counts times small sizes cannot overflow.
     layout.walls = layout.vertices + uint64_t{kMapVertexRecordSize} * layout.vertexCount;
     layout.regions = layout.walls + uint64_t{kMapWallRecordSize} * layout.wallCount;
@@ -89,7 +83,7 @@ class LayoutReader {
         return Fail(std::string(what) + " " + Str(i) + " of " + Str(count) +
                     " starts beyond the end of the entry (" + Str(size) + " bytes)");
       }
-      const uint32_t n = U32(image + at);
+      const uint32_t n = DecodeU32(image + at);
       const uint64_t recordSize = headerSize + uint64_t{kIndexSize} * n;
       if (at + recordSize > size) {
         return Fail(std::string(what) + " " + Str(i) + " lists " + Str(n) + " " + items +
@@ -147,7 +141,7 @@ Status MapImageParser::Parse(const Layout& layout) {
   // The file's second coordinate is the map's z negated.
   for (uint32_t i = 0; i < layout.vertexCount; ++i) {
     const uint8_t* record = map.rawVertices + uint64_t{i} * kMapVertexRecordSize;
-    map.vertices[i] = Vertex{I32(record), -I32(record + 4)};
+    map.vertices[i] = Vertex{DecodeI32(record), -DecodeI32(record + 4)};
   }
   map.vertexCount = layout.vertexCount;
 
@@ -184,13 +178,13 @@ Status MapImageParser::Parse(const Layout& layout) {
 // A wall record: texture index, flags, type, region beyond, sector beyond, first and second
 // vertex.
 Status MapImageParser::LoadWall(uint32_t index, const uint8_t* record) {
-  const uint32_t t = U32(record + kWallTextureField);
-  const uint32_t f = U32(record + kWallFlagsField);
-  const int32_t k = I32(record + 8);
-  const uint32_t r = U32(record + 12);
-  const uint32_t s = U32(record + 16);
-  const uint32_t a = U32(record + 20);
-  const uint32_t b = U32(record + 24);
+  const uint32_t t = DecodeU32(record + kWallTextureField);
+  const uint32_t f = DecodeU32(record + kWallFlagsField);
+  const int32_t k = DecodeI32(record + 8);
+  const uint32_t r = DecodeU32(record + 12);
+  const uint32_t s = DecodeU32(record + 16);
+  const uint32_t a = DecodeU32(record + 20);
+  const uint32_t b = DecodeU32(record + 24);
   const auto what = [index] { return "wall " + Str(index); };
   for (uint32_t v : {a, b}) {
     if (v >= map.vertexCount) {
@@ -294,7 +288,7 @@ void MapImageParser::FindPartners() {
 }
 
 Status MapImageParser::LoadRegion(uint32_t index, const uint8_t*& at) {
-  const uint32_t n = U32(at);
+  const uint32_t n = DecodeU32(at);
   const uint8_t* list = at + kRegionHeaderSize;
   at = list + uint64_t{kIndexSize} * n;
   // The reference point divides by the wall count.
@@ -303,7 +297,7 @@ Status MapImageParser::LoadRegion(uint32_t index, const uint8_t*& at) {
   Region& region = map.regions[index];
   region.walls.resize(n);
   for (uint32_t k = 0; k < n; ++k) {
-    const uint32_t w = U32(list + uint64_t{k} * kIndexSize);
+    const uint32_t w = DecodeU32(list + uint64_t{k} * kIndexSize);
     if (w >= map.wallCount) {
       return Fail("region " + Str(index) + " refers to wall " + Str(w) + " of " +
                   Str(map.wallCount));
@@ -331,20 +325,20 @@ Status MapImageParser::LoadRegion(uint32_t index, const uint8_t*& at) {
 // floor and ceiling flags, intensity + 128, then n region indices.
 Status MapImageParser::LoadSector(uint32_t index, const uint8_t*& at) {
   Sector& sector = map.sectors[index];
-  const uint32_t n = U32(at);
-  map.SetFloorTexture(sector, U32(at + 12));
-  map.SetCeilingTexture(sector, U32(at + 16));
-  sector.floorFlags = U32(at + 20);
-  sector.ceilingFlags = U32(at + 24);
-  sector.intensity = I32(at + 28) - kIntensityBias;
-  sector.floorHeight = I32(at + 4);
-  sector.ceilingHeight = I32(at + 8);
+  const uint32_t n = DecodeU32(at);
+  map.SetFloorTexture(sector, DecodeU32(at + 12));
+  map.SetCeilingTexture(sector, DecodeU32(at + 16));
+  sector.floorFlags = DecodeU32(at + 20);
+  sector.ceilingFlags = DecodeU32(at + 24);
+  sector.intensity = DecodeI32(at + 28) - kIntensityBias;
+  sector.floorHeight = DecodeI32(at + 4);
+  sector.ceilingHeight = DecodeI32(at + 8);
 
   const uint8_t* list = at + kMapSectorHeaderSize;
   at = list + uint64_t{kIndexSize} * n;
   sector.regions.resize(n);
   for (uint32_t k = 0; k < n; ++k) {
-    const uint32_t r = U32(list + uint64_t{k} * kIndexSize);
+    const uint32_t r = DecodeU32(list + uint64_t{k} * kIndexSize);
     if (r >= map.regionCount) {
       return Fail("sector " + Str(index) + " refers to region " + Str(r) + " of " +
                   Str(map.regionCount));

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "data/little_endian.h"
 #include "data/res_mgr.h"
 #include "render/canvas.h"
 #include "render/face_fill.h"
@@ -25,11 +26,6 @@ constexpr uint32_t kBodyVertexSize = 12;
 constexpr uint32_t kBodyFieldSize = 4;
 // A corner of a face near-clipped at kFaceNearDepth: at most two points per corner.
 constexpr int32_t kMaxClippedCorners = 8;
-
-int32_t ReadI32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
-                              (uint32_t{p[3]} << 24));
-}
 
 // The 8.8 and 16.16 sine and cosine of one angle.
 struct Turn {
@@ -51,7 +47,7 @@ class BodyReader {
     if (offset + kBodyFieldSize > size) {
       return Fail("the entry (" + std::to_string(size) + " bytes) ends before " + what);
     }
-    value = ReadI32(bytes.get() + offset);
+    value = DecodeI32(bytes.get() + offset);
     return Status::Ok();
   }
   Status Fail(const std::string& problem) const {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "data/little_endian.h"
+
 namespace vavodor::world {
 
 namespace {
@@ -11,11 +13,8 @@ constexpr int32_t kIntensityBias = 128;
 
 class Writer {
  public:
-  void U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-      bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  }
-  void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
+  void U32(uint32_t v) { AppendU32(bytes, v); }
+  void I32(int32_t v) { AppendI32(bytes, v); }
   void Count(size_t n) { U32(static_cast<uint32_t>(n)); }
 
   std::vector<uint8_t> bytes;
