@@ -32,21 +32,6 @@ inline constexpr int32_t kMaxTextures = 64;
 inline constexpr int32_t kMaxBitmapObjectTemplates = 64;
 inline constexpr int32_t kMaxPolygonObjectTemplates = 32;
 
-// Byte layout of "MAP.RAM": little-endian 32-bit fields; indices unsigned, the rest signed.
-inline constexpr uint32_t kMapHeaderSize = 24;  // 8 uninterpreted bytes, then V, W, R, S
-inline constexpr uint32_t kMapVertexCountOffset = 8;
-inline constexpr uint32_t kMapWallCountOffset = 12;
-inline constexpr uint32_t kMapRegionCountOffset = 16;
-inline constexpr uint32_t kMapSectorCountOffset = 20;
-inline constexpr uint32_t kMapVertexRecordSize = 8;   // x, y (the map's z is −y)
-inline constexpr uint32_t kMapWallRecordSize = 28;    // texture, flags, type, region, sector, a, b
-inline constexpr uint32_t kMapSectorHeaderSize = 32;  // n, floor, ceiling, ft, ct, ff, cf, light
-// Offsets inside a wall record, which the editor's store-back patches.
-inline constexpr uint32_t kWallTextureField = 0;
-inline constexpr uint32_t kWallFlagsField = 4;
-// The file stores a sector's intensity plus this.
-inline constexpr int32_t kIntensityBias = 128;
-
 class Map {
  public:
   Map();

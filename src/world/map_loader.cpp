@@ -13,14 +13,13 @@
 
 #include "data/little_endian.h"
 #include "world/map.h"
+#include "world/map_format.h"
 #include "world/surface_flags.h"
 
 namespace vavodor {
 
 namespace {
 
-constexpr uint32_t kRegionHeaderSize = 4;  // wall count, then the wall indices
-constexpr uint32_t kIndexSize = 4;
 // Distance of a wall's inner reference point from its midpoint, world units.
 constexpr double kInnerDistance = 100.0;
 
@@ -49,10 +48,11 @@ class LayoutReader {
     if (size < kMapHeaderSize) {
       return Fail(Str(size) + " bytes, shorter than the " + Str(kMapHeaderSize) + "-byte header");
     }
-    layout.vertexCount = DecodeU32(image + kMapVertexCountOffset);
-    layout.wallCount = DecodeU32(image + kMapWallCountOffset);
-    layout.regionCount = DecodeU32(image + kMapRegionCountOffset);
-    layout.sectorCount = DecodeU32(image + kMapSectorCountOffset);
+    const MapCounts counts = DecodeMapCounts(image);
+    layout.vertexCount = counts.vertices;
+    layout.wallCount = counts.walls;
+    layout.regionCount = counts.regions;
+    layout.sectorCount = counts.sectors;
     // 64-bit sums of 32-bit counts times small sizes cannot overflow.
     layout.walls = layout.vertices + uint64_t{kMapVertexRecordSize} * layout.vertexCount;
     layout.regions = layout.walls + uint64_t{kMapWallRecordSize} * layout.wallCount;
@@ -61,7 +61,7 @@ class LayoutReader {
                   " walls need " + Str(layout.regions) + " bytes, the entry has " + Str(size));
     }
     uint64_t end = layout.regions;
-    Status status = SkipRecords("region", "walls", layout.regionCount, kRegionHeaderSize, end);
+    Status status = SkipRecords("region", "walls", layout.regionCount, kMapRegionHeaderSize, end);
     if (!status)
       return status;
     layout.sectors = end;
@@ -84,7 +84,7 @@ class LayoutReader {
                     " starts beyond the end of the entry (" + Str(size) + " bytes)");
       }
       const uint32_t n = DecodeU32(image + at);
-      const uint64_t recordSize = headerSize + uint64_t{kIndexSize} * n;
+      const uint64_t recordSize = headerSize + uint64_t{kMapIndexSize} * n;
       if (at + recordSize > size) {
         return Fail(std::string(what) + " " + Str(i) + " lists " + Str(n) + " " + items +
                     " and runs past the end of the entry (" + Str(size) + " bytes)");
@@ -138,11 +138,8 @@ Status MapImageParser::Parse(const Layout& layout) {
   map.rawRegions = image + layout.regions;
   map.rawSectors = image + layout.sectors;
 
-  // The file's second coordinate is the map's z negated.
-  for (uint32_t i = 0; i < layout.vertexCount; ++i) {
-    const uint8_t* record = map.rawVertices + uint64_t{i} * kMapVertexRecordSize;
-    map.vertices[i] = Vertex{DecodeI32(record), -DecodeI32(record + 4)};
-  }
+  for (uint32_t i = 0; i < layout.vertexCount; ++i)
+    map.vertices[i] = DecodeMapVertex(map.rawVertices + uint64_t{i} * kMapVertexRecordSize);
   map.vertexCount = layout.vertexCount;
 
   wallEnds.resize(layout.wallCount);
@@ -175,16 +172,8 @@ Status MapImageParser::Parse(const Layout& layout) {
   return Status::Ok();
 }
 
-// A wall record: texture index, flags, type, region beyond, sector beyond, first and second
-// vertex.
 Status MapImageParser::LoadWall(uint32_t index, const uint8_t* record) {
-  const uint32_t t = DecodeU32(record + kWallTextureField);
-  const uint32_t f = DecodeU32(record + kWallFlagsField);
-  const int32_t k = DecodeI32(record + 8);
-  const uint32_t r = DecodeU32(record + 12);
-  const uint32_t s = DecodeU32(record + 16);
-  const uint32_t a = DecodeU32(record + 20);
-  const uint32_t b = DecodeU32(record + 24);
+  const auto [t, f, k, r, s, a, b] = DecodeMapWall(record);
   const auto what = [index] { return "wall " + Str(index); };
   for (uint32_t v : {a, b}) {
     if (v >= map.vertexCount) {
@@ -289,15 +278,15 @@ void MapImageParser::FindPartners() {
 
 Status MapImageParser::LoadRegion(uint32_t index, const uint8_t*& at) {
   const uint32_t n = DecodeU32(at);
-  const uint8_t* list = at + kRegionHeaderSize;
-  at = list + uint64_t{kIndexSize} * n;
+  const uint8_t* list = at + kMapRegionHeaderSize;
+  at = list + uint64_t{kMapIndexSize} * n;
   // The reference point divides by the wall count.
   if (n == 0)
     return Fail("region " + Str(index) + " has no walls");
   Region& region = map.regions[index];
   region.walls.resize(n);
   for (uint32_t k = 0; k < n; ++k) {
-    const uint32_t w = DecodeU32(list + uint64_t{k} * kIndexSize);
+    const uint32_t w = DecodeU32(list + uint64_t{k} * kMapIndexSize);
     if (w >= map.wallCount) {
       return Fail("region " + Str(index) + " refers to wall " + Str(w) + " of " +
                   Str(map.wallCount));
@@ -321,24 +310,24 @@ Status MapImageParser::LoadRegion(uint32_t index, const uint8_t*& at) {
   return Status::Ok();
 }
 
-// A sector record: region count n, floor and ceiling height, floor and ceiling texture index,
-// floor and ceiling flags, intensity + 128, then n region indices.
+// A sector record: its header, then its n region indices.
 Status MapImageParser::LoadSector(uint32_t index, const uint8_t*& at) {
   Sector& sector = map.sectors[index];
-  const uint32_t n = DecodeU32(at);
-  map.SetFloorTexture(sector, DecodeU32(at + 12));
-  map.SetCeilingTexture(sector, DecodeU32(at + 16));
-  sector.floorFlags = DecodeU32(at + 20);
-  sector.ceilingFlags = DecodeU32(at + 24);
-  sector.intensity = DecodeI32(at + 28) - kIntensityBias;
-  sector.floorHeight = DecodeI32(at + 4);
-  sector.ceilingHeight = DecodeI32(at + 8);
+  const MapSectorHeader stored = DecodeMapSectorHeader(at);
+  const uint32_t n = stored.regionCount;
+  map.SetFloorTexture(sector, stored.floorTexture);
+  map.SetCeilingTexture(sector, stored.ceilingTexture);
+  sector.floorFlags = stored.floorFlags;
+  sector.ceilingFlags = stored.ceilingFlags;
+  sector.intensity = stored.intensity;
+  sector.floorHeight = stored.floorHeight;
+  sector.ceilingHeight = stored.ceilingHeight;
 
   const uint8_t* list = at + kMapSectorHeaderSize;
-  at = list + uint64_t{kIndexSize} * n;
+  at = list + uint64_t{kMapIndexSize} * n;
   sector.regions.resize(n);
   for (uint32_t k = 0; k < n; ++k) {
-    const uint32_t r = DecodeU32(list + uint64_t{k} * kIndexSize);
+    const uint32_t r = DecodeU32(list + uint64_t{k} * kMapIndexSize);
     if (r >= map.regionCount) {
       return Fail("sector " + Str(index) + " refers to region " + Str(r) + " of " +
                   Str(map.regionCount));

@@ -11,6 +11,7 @@
 #include "data/text_list.h"
 #include "world/bitmap_object.h"
 #include "world/map.h"
+#include "world/map_format.h"
 #include "world/polygon_object.h"
 
 namespace vavodor {
@@ -191,17 +192,18 @@ Status ReadPlacedBitmapObjects(Map& map, ResMgr& resMgr, const char* name, int32
         const int32_t got = ReadLineNumbers(token, kPlacedBitmapFields, v.data());
         if (Status s = CheckFieldCount(got, kPlacedBitmapFields); !s.ok())
           return s;
-        const auto [i, x, y, z, h, f] = v;
-        (void)y;  // the saved height; the floor decides
+        // The saved y is not used: the floor decides.
+        const PlacedBitmapLine placed = PlacedBitmapFromNumbers(v.data());
+        const int32_t i = placed.templateIndex;
         if (Status s = CheckTemplateIndex(i, map.bitmapObjectTemplateCount, "bitmap object");
             !s.ok()) {
           return s;
         }
         std::unique_ptr<BitmapObject> object = map.bitmapObjectTemplates[i].CreateFromTemplate();
-        object->SetHeight(h);
-        object->MoveTo(x, z, true);
+        object->SetHeight(placed.height);
+        object->MoveTo(placed.x, placed.z, true);
         object->SetTypeIndex(i);
-        object->SetFlags(static_cast<uint32_t>(f));
+        object->SetFlags(placed.flags);
         KeepPlaced(map, map.bitmapObjects, std::move(object));
         return Status::Ok();
       },
@@ -216,8 +218,10 @@ Status ReadPlacedPolygonObjects(Map& map, ResMgr& resMgr, const char* name, int3
         const int32_t got = ReadLineNumbers(token, kPlacedPolygonFields, v.data());
         if (Status s = CheckFieldCount(got, kPlacedPolygonFields); !s.ok())
           return s;
-        const auto [i, x, y, z, rx, ry, rz, h, c, r, g, b, f] = v;
-        (void)y;  // the saved height; the floor decides
+        // The saved y is not used: the floor decides.
+        const PlacedPolygonLine placed = PlacedPolygonFromNumbers(v.data());
+        const int32_t i = placed.templateIndex;
+        const int32_t c = placed.faceColour;
         if (Status s = CheckTemplateIndex(i, map.polygonObjectTemplateCount, "polygon object");
             !s.ok()) {
           return s;
@@ -228,17 +232,17 @@ Status ReadPlacedPolygonObjects(Map& map, ResMgr& resMgr, const char* name, int3
                                std::to_string(kColourRows - 1));
         }
         std::unique_ptr<PolygonObject> object = map.polygonObjectTemplates[i].CreateFromTemplate();
-        object->MoveTo(x, z, true);
-        object->rotX = rx;
-        object->yaw = ry;
-        object->rotZ = rz;
+        object->MoveTo(placed.x, placed.z, true);
+        object->rotX = placed.rotX;
+        object->yaw = placed.rotY;
+        object->rotZ = placed.rotZ;
         object->PlaceOnFloor();
-        object->SetHeight(h);
-        object->red = r;
-        object->green = g;
-        object->blue = b;
+        object->SetHeight(placed.height);
+        object->red = placed.red;
+        object->green = placed.green;
+        object->blue = placed.blue;
         object->SetFaceColour(c);
-        object->SetFlags(static_cast<uint32_t>(f));
+        object->SetFlags(placed.flags);
         object->SetTypeIndex(i);
         DrawSpinRates(*object);
         KeepPlaced(map, map.polygonObjects, std::move(object));

@@ -18,11 +18,6 @@ namespace vavodor {
 class Map;
 class ResMgr;
 
-// Numbers on a placement line.
-inline constexpr int32_t kPlacedBitmapFields = 6;    // template, x, y, z, height, flags
-inline constexpr int32_t kPlacedPolygonFields = 13;  // template, x, y, z, rx, ry, rz, height,
-                                                     // face colour, red, green, blue, flags
-
 // Line n: a name, then either a sprite index (a still picture) or a word beginning with A, a
 // frame count f, f sprite indices and one more number (an animation). Fills
 // bitmapObjectTemplates[n] and sets bitmapObjectTemplateCount. Sprite indices must be below
@@ -33,8 +28,8 @@ Status ReadBitmapObjectTemplates(Map& map, ResMgr& resMgr, const char* name, int
 // polygonObjectTemplates[n]; sets polygonObjectTemplateCount.
 Status ReadPolygonObjectTemplates(Map& map, ResMgr& resMgr, const char* name, int32_t& lineCount);
 
-// Each line places a copy of a bitmap-object template at (x, z), height above the floor there.
-// The saved y is not used.
+// Each line (world/map_format.h) places a copy of a bitmap-object template at (x, z), height above
+// the floor there. The saved y is not used.
 Status ReadPlacedBitmapObjects(Map& map, ResMgr& resMgr, const char* name, int32_t& lineCount);
 
 // Each line places a copy of a polygon body at (x, z), turned by its three angles, resting on
