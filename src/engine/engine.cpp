@@ -9,6 +9,8 @@
 #include "engine/ball.h"
 #include "engine/magic_balls.h"
 #include "render/canvas.h"
+#include "render/render_state.h"
+#include "render/sector_renderer.h"
 #include "world/camera.h"
 #include "world/map.h"
 #include "world/object_lists.h"
@@ -76,9 +78,10 @@ Status Engine::BuildWorld(int32_t renderWidth, int32_t renderHeight, int32_t ori
   }
   const int32_t startX = map->regions[0].refX;
   const int32_t startZ = map->regions[0].refZ;
-  if (!camera->Attach(map.get(), canvas.get(), kEyeHeight)) {
+  if (!camera->Attach(map.get(), kEyeHeight)) {
     return Status::Error("MAP.RAM: the camera's first sector has no region to stand in");
   }
+  SizeClipBuffers(*canvas, *map);
   camera->verticalMode = kVerticalWalker;
   camera->MoveTo(startX, startZ, true);
   if (Status s = LoadPlacedObjects(); !s.ok()) {
@@ -114,8 +117,8 @@ void Engine::ReleaseWorld() {
     resMgr->Close();
   }
   FreePlacedObjects();
-  if (currentCamera == camera.get()) {
-    currentCamera = nullptr;
+  if (renderState.currentCamera == camera.get()) {
+    ClearRenderState();
   }
   map.reset();
   camera.reset();
@@ -136,7 +139,7 @@ void Engine::Frame() {
     return;
   }
   StepBalls();
-  GetCamera()->Draw();
+  DrawFrame(*GetCamera(), *GetCanvas());
 }
 
 void Engine::SetTime(int32_t t) {

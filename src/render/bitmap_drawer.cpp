@@ -1,14 +1,14 @@
-#include "world/bitmap_object.h"
+#include "render/bitmap_drawer.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <utility>
 
 #include "data/bitmap.h"
 #include "render/canvas.h"
 #include "render/render_state.h"
+#include "world/bitmap_object.h"
 #include "world/fixed_math.h"
 #include "world/map_records.h"
 
@@ -71,56 +71,13 @@ void PictureColumn(const uint8_t* texels, const uint8_t* lit, uint8_t* out, ptrd
   four(lastGroup, lastV);
 }
 
-}  // namespace
-
-std::unique_ptr<BitmapObject> BitmapObject::CreateFromTemplate() const {
-  auto copy = std::make_unique<BitmapObject>();
-  if (kind == kStillPicture) {
-    copy->map = map;
-    copy->kind = kStillPicture;
-    if (!frames.empty()) {
-      copy->frames.assign(frames.begin(), frames.begin() + 1);
-    }
-  } else if (kind == kAnimatedPicture) {
-    copy->map = map;
-    copy->kind = kAnimatedPicture;
-    copy->frames = frames;
-  }
-  copy->frameCount = static_cast<int32_t>(copy->frames.size());
-  return copy;
-}
-
-void BitmapObject::SetFrames(Map* owner, int32_t newKind, std::vector<Bitmap*> newFrames) {
-  map = owner;
-  kind = newKind;
-  frames = std::move(newFrames);
-  frameCount = static_cast<int32_t>(frames.size());
-  currentFrame = 0;
-}
-
-void BitmapObject::Transform() {
-  drawn = 0;
-  // Equality rather than "not older": object stamps are not reset when frameNumber wraps, and an
-  // old stamp from the end of the cycle must not freeze the picture for the next one.
-  if (static_cast<uint32_t>(frameStamp) == frameNumber) {
-    drawn = 1;
-    return;
-  }
-  WorldObject::Transform();
-  if (viewZ <= kSpriteNearDepth || frameCount <= 0) {
-    return;
-  }
-  // The animation advances once per projection, seen on the screen or not.
-  currentFrame = currentFrame + 1 >= frameCount ? 0 : currentFrame + 1;
-  if (frames[currentFrame] == nullptr || !PlaceOnScreen()) {
-    return;
-  }
-  frameStamp = static_cast<int32_t>(frameNumber);
-  drawn = 1;
-}
-
-bool BitmapObject::PlaceOnScreen() {
-  const Bitmap& picture = *frames[currentFrame];
+// Places the projected picture on the screen (spriteLeft … vStep); false when it lies wholly off
+// the screen.
+bool PlaceOnScreen(BitmapObject& object) {
+  const Bitmap& picture = *object.frames[object.currentFrame];
+  const int32_t viewX = object.viewX;
+  const int32_t viewY = object.viewY;
+  const int32_t viewZ = object.viewZ;
   const RenderState& rs = renderState;
   const int32_t f = rs.focalScaled;
   const int32_t w = static_cast<int32_t>(picture.width);
@@ -143,50 +100,74 @@ bool BitmapObject::PlaceOnScreen() {
   if (bottom <= 0 || bottom <= top) {
     return false;
   }
-  spriteLeft = Saturate(left);
-  spriteRight = Saturate(right);
-  spriteTop = Saturate(top);
-  spriteBottom = Saturate(bottom);
-  uStep = PictureStep(picture.width, spriteRight - spriteLeft);
-  vStep = PictureStep(picture.height, spriteBottom - spriteTop);
+  object.spriteLeft = Saturate(left);
+  object.spriteRight = Saturate(right);
+  object.spriteTop = Saturate(top);
+  object.spriteBottom = Saturate(bottom);
+  object.uStep = PictureStep(picture.width, object.spriteRight - object.spriteLeft);
+  object.vStep = PictureStep(picture.height, object.spriteBottom - object.spriteTop);
   return true;
 }
 
-void BitmapObject::Draw() {
-  if (frameCount <= 0 || frames[currentFrame] == nullptr) {
+}  // namespace
+
+void ProjectBitmapObject(BitmapObject& object, const Camera* viewer) {
+  object.drawn = 0;
+  // Equality rather than "not older": object stamps are not reset when frameNumber wraps, and an
+  // old stamp from the end of the cycle must not freeze the picture for the next one.
+  if (static_cast<uint32_t>(object.frameStamp) == frameNumber) {
+    object.drawn = 1;
     return;
   }
-  const Bitmap& picture = *frames[currentFrame];
+  object.Transform(viewer);
+  if (object.viewZ <= kSpriteNearDepth || object.frameCount <= 0) {
+    return;
+  }
+  // The animation advances once per projection, seen on the screen or not.
+  object.AdvanceFrame();
+  if (object.frames[object.currentFrame] == nullptr || !PlaceOnScreen(object)) {
+    return;
+  }
+  object.frameStamp = static_cast<int32_t>(frameNumber);
+  object.drawn = 1;
+}
+
+void DrawBitmapObject(const BitmapObject& object) {
+  if (object.frameCount <= 0 || object.frames[object.currentFrame] == nullptr) {
+    return;
+  }
+  const Bitmap& picture = *object.frames[object.currentFrame];
   const ClipWindow& window = renderState.clipWindow;
   // Cut at the window with the picture's columns and rows continuing where they would be. The
   // steps are the floors of the exact ratios, so the last column and row read stay inside.
-  int32_t l = spriteLeft;
-  int32_t t = spriteTop;
+  int32_t l = object.spriteLeft;
+  int32_t t = object.spriteTop;
   int64_t u = 0;
   int64_t v0 = 0;
   if (l < window.left) {
-    u = int64_t{window.left - l} * uStep;
+    u = int64_t{window.left - l} * object.uStep;
     l = window.left;
   }
   if (t < window.top) {
-    v0 = int64_t{window.top - t} * vStep;
+    v0 = int64_t{window.top - t} * object.vStep;
     t = window.top;
   }
-  const int32_t r = std::min(spriteRight, window.right);
-  const int32_t b = std::min(spriteBottom, window.bottom);
+  const int32_t r = std::min(object.spriteRight, window.right);
+  const int32_t b = std::min(object.spriteBottom, window.bottom);
   if (l >= r || t >= b) {
     return;
   }
   // viewZ >> 14 is the depth in units of 16 world units.
-  const int32_t light = std::clamp(renderState.currentSector->intensity - (viewZ >> 14) + 128,
-                                   kObjectDarkest, kObjectBrightest);
+  const int32_t light =
+      std::clamp(renderState.currentSector->intensity - (object.viewZ >> 14) + 128, kObjectDarkest,
+                 kObjectBrightest);
   Canvas& canvas = *renderState.canvas;
   const uint8_t* lit = canvas.colorTable + light;
   const ptrdiff_t stride = renderState.rowStride;
-  // The steps as locals: the byte stores could alias this object, which would make the
-  // compiler reload them after every pixel.
-  const int32_t du = uStep;
-  const int64_t dv = vStep;
+  // The steps as locals: the byte stores could alias the object, which would make the compiler
+  // reload them after every pixel.
+  const int32_t du = object.uStep;
+  const int64_t dv = object.vStep;
   const int32_t rows = b - t;
   uint8_t* const firstRow = canvas.rowTable[t];
   for (int32_t x = l; x < r; ++x, u += du) {

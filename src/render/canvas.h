@@ -5,8 +5,8 @@
 //
 // One canvas exists. The engine creates it, calls Init at the render size, loads the palette and
 // the colour lookup table, and hands it the display surface's pixel memory (UseExternalPixels);
-// the camera sizes the clip buffers when it is attached to a map. The sector renderer and the
-// object drawers read the fields directly. Single-threaded.
+// it sizes the clip buffers for the map once the map is loaded (SizeClipBuffers). The sector
+// renderer and the object drawers read the fields directly. Single-threaded.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +49,7 @@ class Canvas {
   int32_t Init(int32_t w, int32_t h, int32_t rowOrder, uint8_t* givenColorTable,
                uint8_t* givenPalette);
   // Room for n vertices in each clip buffer (plus the few a window clip of a near-clipped
-  // triangle adds). The camera passes twice the largest wall count of the map's regions.
+  // triangle adds). SizeClipBuffers passes twice the largest wall count of the map's regions.
   int32_t AllocClipBuffers(int32_t n);
   // Read "GLOBAL.PAL" (768 bytes) and "GLOBAL.CLT" (65536 bytes) from the entry's current read
   // position. Fails, naming the entry, when it is missing or shorter than that; the buffer is

@@ -4,10 +4,10 @@
 //
 // The polygon-object list loads each ".BOD" body once into a template (LoadBody); every placed
 // body is a copy (CreateFromTemplate) positioned and coloured by the placed-object list. The
-// sector renderer calls Transform once per frame for the objects of each region it projects
-// (which culls, sorts and projects the faces and advances the spin) and Draw for every drawing
-// of that region, which fills the visible faces far to near inside the region's clip window.
-// Everything a frame needs is allocated at load. Single-threaded, like the renderer.
+// renderer (render/polygon_drawer.h) projects the bodies of each region it projects once per
+// frame, which turns the body by its spin (Spin), and draws them in every drawing of that region;
+// what it works out in between it keeps in the body's view buffers. Everything a frame needs is
+// allocated at load. Single-threaded, like the renderer.
 #pragma once
 
 #include <array>
@@ -31,8 +31,6 @@ inline constexpr int32_t kDefaultFaceColour = 150;
 inline constexpr int32_t kDefaultColourValue = 128;  // red, green, blue of a fresh object
 // Length of every face normal and of the light direction.
 inline constexpr int32_t kNormalLength = 512;
-// Depth (24.8) at which face corners are cut: one world unit.
-inline constexpr int32_t kFaceNearDepth = 256;
 // Spin flags of WorldObject::flags.
 inline constexpr uint32_t kSpinX = 1;
 inline constexpr uint32_t kSpinY = 2;
@@ -44,10 +42,10 @@ struct BodyFace {
   int32_t centre = 0;                   // index of its centre point in viewVertices
   Vec3 normal;                          // model space, length kNormalLength
   int32_t colour = kDefaultFaceColour;  // colour row of the colour lookup table
-  uint32_t visibleFrame = 0;            // frameNumber of the last frame it faced the camera
+  uint32_t visibleFrame = 0;            // the renderer's last frame in which it faced the camera
 };
 
-// A visible face projected to the screen.
+// A visible face projected to the screen by the renderer.
 struct ScreenFace {
   std::vector<PolygonPoint> points;  // 22.10 screen; room for capacity points
   int32_t pointCount = 0;            // 0 when nothing of the face is to be drawn
@@ -68,36 +66,30 @@ class PolygonObject : public WorldObject {
   std::unique_ptr<PolygonObject> CreateFromTemplate() const;
   // Rests the unturned body's lowest vertex on its sector's floor.
   void PlaceOnFloor() override;
-  // Projects the body for the frame: culls the faces that do not face the camera, sorts the
-  // others far to near, shades and projects them, and turns the body by its spin flags.
-  void Transform() override;
-  // Fills the visible faces, far to near, inside renderState's clip window.
-  void Draw() override;
+  void Accept(ObjectVisitor& visitor) override { visitor.Visit(*this); }
+  // Turns the body by the spin rates about the axes its spin flags name; the renderer calls it
+  // once for every frame in which the body faces the camera.
+  void Spin();
   // Every face gets the default colour row; the three values are not used.
   void ResetColors(int32_t r, int32_t g, int32_t b);
   // Every face gets the colour row colour, and so does colorIndex.
   void SetFaceColour(int32_t colour);
 
-  int32_t mode = 0;                     // kTurnedBody once a body is loaded
-  std::vector<Vec3> vertices;           // the V model vertices, then one centre per face
-  std::vector<Vec3> viewVertices;       // camera space: 24.8 vertices, whole-unit centres
-  std::vector<BodyFace> faces;          // the kept faces, in file order
-  std::vector<BodyFace*> visibleFaces;  // facing the camera this frame, far to near
-  std::vector<ScreenFace> screenFaces;  // by position in visibleFaces
+  int32_t mode = 0;             // kTurnedBody once a body is loaded
+  std::vector<Vec3> vertices;   // the V model vertices, then one centre per face
+  std::vector<BodyFace> faces;  // the kept faces, in file order
   int32_t vertexCount = 0;
   int32_t faceCount = 0;
-  int32_t visibleCount = 0;  // entries of visibleFaces in use
   int32_t colorIndex = kDefaultFaceColour;
   int32_t red = kDefaultColourValue;  // the editor's colour; not used for drawing
   int32_t green = kDefaultColourValue;
   int32_t blue = kDefaultColourValue;
 
- private:
-  void TurnVertices(int32_t camX, int32_t camY, int32_t camZ, int32_t theta);
-  void TurnCentres(int32_t camX, int32_t camY, int32_t camZ, int32_t theta);
-  int32_t CollectFacingFaces(int32_t camX, int32_t camY, int32_t camZ);
-  void SortFarToNear(int32_t n);
-  void ProjectFace(const BodyFace& face, ScreenFace& screen, const Vec3& light);
+  // The renderer's view of the body in the frame, sized at load.
+  std::vector<Vec3> viewVertices;       // camera space: 24.8 vertices, whole-unit centres
+  std::vector<BodyFace*> visibleFaces;  // facing the camera this frame, far to near
+  std::vector<ScreenFace> screenFaces;  // by position in visibleFaces
+  int32_t visibleCount = 0;             // entries of visibleFaces in use
 };
 
 }  // namespace vavodor

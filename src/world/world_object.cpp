@@ -9,19 +9,16 @@
 
 namespace vavodor {
 
-Camera* currentCamera = nullptr;
-
-void WorldObject::Transform() {
-  if (currentCamera != nullptr) {
-    MeasureAgainstCamera();
+void WorldObject::Transform(const Camera* viewer) {
+  if (viewer != nullptr) {
+    MeasureAgainst(*viewer);
   }
   if (verticalMode == kVerticalWalker) {
     StepWalker();
   }
 }
 
-void WorldObject::MeasureAgainstCamera() {
-  const Camera& camera = *currentCamera;
+void WorldObject::MeasureAgainst(const Camera& camera) {
   const int32_t s = Sine(camera.yaw);
   const int32_t c = Cosine(camera.yaw);
   const int32_t dx = x - camera.x;

@@ -2,11 +2,12 @@
 // objects derive from WorldObject.
 //
 // The base class holds the position and heading, the region and sector the object stands in, its
-// place in the current camera's view space, and the world's small physics: an object stays at a
-// fixed height above its floor, walks under gravity (the camera) or is left to its owner (a
-// thrown ball). It also moves objects between the map's convex regions (MoveTo, Walk, Unlink),
-// keeping each region's object list up to date. Every operation runs on the one thread that
-// steps and draws the world.
+// place in a viewer's space, and the world's small physics: an object stays at a fixed height
+// above its floor, walks under gravity (the camera) or is left to its owner (a thrown ball). It
+// also moves objects between the map's convex regions (MoveTo, Walk, Unlink), keeping each
+// region's object list up to date. What shows an object is no part of it: the renderer projects
+// and draws the objects of a region through an ObjectVisitor. Every operation runs on the one
+// thread that steps and draws the world.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,11 @@
 
 namespace vavodor {
 
+class BitmapObject;
 class Camera;
 class Map;
+class PolygonObject;
+class WorldObject;
 struct Region;
 struct Sector;
 
@@ -30,12 +34,18 @@ inline constexpr int32_t kVerticalFree = 2;    // y belongs to the owner alone
 inline constexpr int32_t kObjectDarkest = 10;
 inline constexpr int32_t kObjectBrightest = 240;
 
-// The camera drawing the current frame; Transform measures every object against it. Set by the
-// camera's Draw, null before the first frame.
-extern Camera* currentCamera;
+// An operation over world objects defined above the world (the renderer projects and draws
+// through two of these): WorldObject::Accept calls the overload of the object's own class.
+class ObjectVisitor {
+ public:
+  virtual ~ObjectVisitor() = default;
+  virtual void Visit(WorldObject& object) = 0;  // any other class, the camera among them
+  virtual void Visit(BitmapObject& object) = 0;
+  virtual void Visit(PolygonObject& object) = 0;
+};
 
-// The list item's key (ListItem::distanceKey) is the object's squared distance to the current
-// camera, so a region's object list sorts its objects farthest first.
+// The list item's key (ListItem::distanceKey) is the object's squared distance to the camera
+// drawing the frame, so a region's object list sorts its objects farthest first.
 class WorldObject : public ListItem {
  public:
   WorldObject() = default;
@@ -45,10 +55,10 @@ class WorldObject : public ListItem {
 
   // Polygon objects rest their body on the floor; nothing for the others.
   virtual void PlaceOnFloor() {}
-  // Measures the object against currentCamera (viewX/Y/Z, distanceKey; skipped without one),
-  // then takes the walker step when verticalMode is kVerticalWalker.
-  virtual void Transform();
-  virtual void Draw() {}
+  // Measures the object against viewer (viewX/Y/Z, distanceKey; skipped without one), then
+  // takes the walker step when verticalMode is kVerticalWalker.
+  virtual void Transform(const Camera* viewer);
+  virtual void Accept(ObjectVisitor& visitor) { visitor.Visit(*this); }
 
   virtual uint32_t GetFlags() const { return flags; }
   virtual void SetFlags(uint32_t value) { flags = value; }
@@ -82,7 +92,7 @@ class WorldObject : public ListItem {
   int32_t x = 0;             // world units
   int32_t y = 0;             // height, grows upwards
   int32_t z = 0;
-  int32_t viewX = 0;   // 22.10 view space of currentCamera: to the right
+  int32_t viewX = 0;   // 22.10 view space of the last viewer: to the right
   int32_t viewY = 0;   // 22.10, up
   int32_t viewZ = 0;   // 22.10, forward
   int32_t height = 0;  // above the floor: the eye height of the camera, the base of an object
@@ -93,14 +103,14 @@ class WorldObject : public ListItem {
   int32_t spinY = 20;
   int32_t spinZ = 40;
   int32_t verticalMode = kVerticalHeld;
-  int32_t frameStamp = 0;  // frame number of the object's last projection
-  int32_t drawn = 0;       // non-zero when its Draw is to be called this frame
+  int32_t frameStamp = 0;  // the renderer's frame number of the object's last projection
+  int32_t drawn = 0;       // non-zero when the renderer is to draw it this frame
   uint32_t flags = 0;      // polygon objects: 1, 2, 4 spin about x, y, z; the rest carried
   int32_t typeIndex = 0;   // the template the object was made from
   int32_t vy = 0;          // walker's vertical speed, world units per frame, up positive
 
  private:
-  void MeasureAgainstCamera();
+  void MeasureAgainst(const Camera& viewer);
   void StepWalker();
 };
 

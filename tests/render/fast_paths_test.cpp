@@ -12,6 +12,7 @@
 
 #include "data/bitmap.h"
 #include "draw_target.h"
+#include "render/bitmap_drawer.h"
 #include "render/canvas.h"
 #include "render/render_state.h"
 #include "render/sky_column.h"
@@ -203,7 +204,7 @@ TEST(FastPaths, TheFloorFillGivesThePlainAlgorithmsPixels) {
     target.camera.z = std::uniform_int_distribution<int32_t>(-30000, 30000)(random);
     target.camera.yaw = std::uniform_int_distribution<int32_t>(0, 4095)(random);
     target.sector.intensity = std::uniform_int_distribution<int32_t>(-60, 60)(random);
-    BeginFrame(target.camera);
+    BeginFrame(target.camera, target.canvas);
     SetRegion(&target.sector, ClipWindow{0, 0, width, height});
     Polygon p = RandomPolygon(random, true);
     for (PolygonPoint& v : p) {
@@ -340,7 +341,7 @@ TEST(FastPaths, PicturesOfEveryHeightGiveThePlainPixels) {
         sprite.spriteBottom = 5 + h;
         sprite.uStep = static_cast<int32_t>((int64_t{picture.width} << 16) / 13);
         sprite.vStep = static_cast<int32_t>((int64_t{picture.height} << 16) / h);
-        sprite.Draw();
+        DrawBitmapObject(sprite);
         int32_t wrong = 0;
         for (int32_t x = 0; x < 64; ++x) {
           for (int32_t y = 0; y < 240; ++y) {

@@ -181,7 +181,7 @@ TEST(BackdropWall, PaintsTheSkyOverTheSlabsArea) {
       sky.columns[x][y] = static_cast<uint8_t>((x + y) % 230);
   }
   target.camera.yaw = 2048 + 30;
-  BeginFrame(target.camera);
+  BeginFrame(target.camera, target.canvas);
   FacingWall facing(200, 100, Flat);
   facing.wall.screenLeft = 0;
   facing.wall.screenRight = 320;

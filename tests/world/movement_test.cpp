@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/engine_world.h"
+#include "support/loaded_map.h"
 #include "world/camera.h"
 #include "world/map.h"
 #include "world/sine_table.h"

@@ -12,24 +12,13 @@
 namespace vavodor {
 namespace {
 
-// Makes camera the current camera for the test's duration.
-class CurrentCamera {
- public:
-  explicit CurrentCamera(Camera* camera) : previous(currentCamera) { currentCamera = camera; }
-  ~CurrentCamera() { currentCamera = previous; }
-
- private:
-  Camera* previous;
-};
-
 TEST(WorldObjectTransformTest, ObjectAheadIsJustShortOfItsDistance) {
   Camera camera;
   WorldObject object;
   object.z = 100;
   object.y = 30;
   camera.y = 10;
-  CurrentCamera current(&camera);
-  object.Transform();
+  object.Transform(&camera);
   EXPECT_EQ(object.viewX, 0);
   // cos 0 is 65535: (100 × 65535) >> 6 falls just short of 100 × 1024.
   EXPECT_EQ(object.viewZ, (100 * 65535) >> 6);
@@ -46,8 +35,7 @@ TEST(WorldObjectTransformTest, MeasuresInTheCamerasHeading) {
   WorldObject object;
   object.x = 50 + 200;
   object.z = -20;
-  CurrentCamera current(&camera);
-  object.Transform();
+  object.Transform(&camera);
   const int32_t s = Sine(512);
   const int32_t c = Cosine(512);
   EXPECT_EQ(object.viewX, (200 * c) >> 6);
@@ -72,8 +60,7 @@ TEST(WorldObjectTransformTest, WithoutCameraOnlyTheWalkerStepRuns) {
   object.y = 30;  // above the floor, below standing height
   object.viewX = 7;
   object.distanceKey = 9;
-  CurrentCamera none(nullptr);
-  object.Transform();
+  object.Transform(nullptr);
   EXPECT_EQ(object.viewX, 7);
   EXPECT_EQ(object.distanceKey, 9);
   EXPECT_EQ(object.y, 34);
@@ -109,10 +96,9 @@ TEST_P(WalkerStepTest, FollowsGravity) {
   walker.height = 65;
   walker.y = c.startY;
   walker.vy = c.startVy;
-  CurrentCamera none(nullptr);
   std::vector<int32_t> ys;
   for (size_t i = 0; i < c.ys.size(); ++i) {
-    walker.Transform();
+    walker.Transform(nullptr);
     ys.push_back(walker.y);
   }
   EXPECT_EQ(ys, c.ys);
@@ -144,7 +130,7 @@ TEST(WorldObjectTest, OnlyWalkersStep) {
     object.sector = &sector;
     object.verticalMode = mode;
     object.y = 500;
-    object.Transform();
+    object.Transform(nullptr);
     EXPECT_EQ(object.y, 500) << mode;
     EXPECT_EQ(object.vy, 0) << mode;
   }
