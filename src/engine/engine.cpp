@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -224,7 +225,7 @@ void Engine::ThrowBall() {
 
 void Engine::AddBall(std::unique_ptr<Ball> ball) {
   if (balls.AddHead(ball.get()) != 0) {
-    ball.release();
+    ownedBalls.push_back(std::move(ball));
     return;
   }
   // The pool is full: the ball cannot be stepped, so it is taken out of the world again.
@@ -242,17 +243,27 @@ void Engine::StepBalls() {
     }
     ball->object->Unlink();
     balls.RemoveNode(node);
-    delete ball;
+    FreeBall(ball);
   }
+}
+
+void Engine::FreeBall(const Ball* ball) {
+  const auto owned =
+      std::find_if(ownedBalls.begin(), ownedBalls.end(),
+                   [ball](const std::unique_ptr<Ball>& b) { return b.get() == ball; });
+  if (owned == ownedBalls.end()) {
+    return;
+  }
+  std::swap(*owned, ownedBalls.back());
+  ownedBalls.pop_back();
 }
 
 void Engine::FreeBalls() {
   // The balls' objects stay in their regions' lists, which go away with the map.
   while (ListNode* node = balls.head) {
-    auto* ball = static_cast<Ball*>(node->item);
     balls.RemoveNode(node);
-    delete ball;
   }
+  ownedBalls.clear();
 }
 
 }  // namespace vavodor
