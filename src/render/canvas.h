@@ -64,9 +64,10 @@ class Canvas {
   void AdjustPitch(int32_t delta);
   void SetPitch(int32_t value);
 
-  // Region polygons (floors, ceilings and sky). The polygon is clockwise on the screen, in 22.10.
-  // 1 when at least three vertices survive clipping to the window (the result in clipBufferA,
-  // clippedCount of them), else 0.
+  // Region polygons (floors, ceilings and sky) through the polygon clipper
+  // (render/polygon_clip.h), each edge cut from its lower end. The polygon is clockwise on the
+  // screen, in 22.10. 1 when at least three vertices survive clipping to the window (the result
+  // in clipBufferA, clippedCount of them), else 0.
   int32_t ClipRegionPolygon(const PolygonPoint* vertices, int32_t count, const ClipWindow& window);
   // Fills the clipped polygon row by row with a 128 × 128 column-major texture lying in the
   // plane heightRel whole units above the eye (negative for floors), lit by the row's depth
