@@ -12,11 +12,12 @@
 
 #include "compiled_map.h"
 #include "diagnostics.h"
+#include "engine/engine.h"
 #include "world_source.h"
 
 namespace vavodor::world {
 
-inline constexpr int32_t kNodePoolCells = 416;
+inline constexpr int32_t kNodePoolCells = kNodePoolBytes / kNodeCellBytes;
 inline constexpr int32_t kCellsPerObject = 2;
 inline constexpr int32_t kCameraCells = 1;
 inline constexpr int32_t kBallsInFlight = 152;
