@@ -12,9 +12,9 @@
 
 #include <unistd.h>
 
-#include "data/map.h"
 #include "data/res_mgr.h"
 #include "support/map_builder.h"
+#include "world/map.h"
 
 namespace vavodor {
 namespace {

@@ -14,13 +14,14 @@
 
 #include <unistd.h>
 
-#include "data/map.h"
 #include "data/node_pool.h"
 #include "data/res_mgr.h"
-#include "engine/camera.h"
-#include "engine/world_object.h"
 #include "render/canvas.h"
+#include "render/render_state.h"
+#include "render/sector_renderer.h"
 #include "support/map_builder.h"
+#include "world/camera.h"
+#include "world/map.h"
 
 namespace vavodor {
 namespace {
@@ -136,7 +137,7 @@ class Scene {
   int64_t DrawPath(Canvas& canvas) {
     for (int i = 0; i < kViews; ++i)
       DrawView(i);
-    currentCamera = nullptr;
+    ClearRenderState();
     return int64_t{kViews} * canvas.width * canvas.height;
   }
 
@@ -147,12 +148,12 @@ class Scene {
     camera.yaw = i * 277;
     camera.region = &map.regions[static_cast<size_t>(Cell(camera.x) + Cell(camera.z) * kRooms)];
     camera.sector = camera.region->sector;
-    camera.Draw();
+    DrawFrame(camera, *target);
   }
 
   void Attach(Canvas& canvas) {
     camera.map = &map;
-    camera.canvas = &canvas;
+    target = &canvas;
     canvas.AllocClipBuffers(8);
   }
 
@@ -165,6 +166,7 @@ class Scene {
   NodePool pool;
   Map map;
   Camera camera;
+  Canvas* target = nullptr;  // drawn into
 };
 
 Scene& TheScene() {

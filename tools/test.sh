@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, then configures, builds and runs every test twice,
-# in a normal build (build/) and in an AddressSanitizer + UndefinedBehaviorSanitizer build
-# (build-asan/). Pass --fast to skip the sanitizer build while working.
+# The test command: checks that every include of src/ keeps to its layers (check_layers.sh),
+# installs what is missing, then configures, builds and runs every test twice, in a normal build
+# (build/) and in an AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/). Pass
+# --fast to skip the sanitizer build while working.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+"$root/tools/check_layers.sh"
 "$root/tools/install-deps.sh"
 
 jobs=$(nproc)

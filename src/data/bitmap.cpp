@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/little_endian.h"
 #include "data/res_mgr.h"
 
 namespace vavodor {
@@ -23,10 +24,6 @@ constexpr size_t kPcxYMaxOffset = 10;
 constexpr size_t kPcxBytesPerLineOffset = 66;
 constexpr uint8_t kPcxRunMarker = 0xC0;  // bytes from here up give a run length, byte − 0xC0
 constexpr uint64_t kPcxLongestRun = 0xFF - kPcxRunMarker;  // pixels from one two-byte run
-
-uint16_t U16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
 
 std::unique_ptr<uint8_t[]> AllocateZeroed(uint64_t count) {
   return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[count]());
@@ -160,8 +157,8 @@ Status Bitmap::Load(ResMgr& resMgr, const char* name) {
     return Status::Error(std::string(name) + ": cannot read the image header from " +
                          resMgr.FileName());
   }
-  const uint32_t newWidth = U16(header);
-  const uint32_t newHeight = U16(header + 2);
+  const uint32_t newWidth = DecodeU16(header);
+  const uint32_t newHeight = DecodeU16(header + 2);
   const uint64_t needed = kBinHeaderSize + uint64_t{newWidth} * newHeight;
   if (entry->size < needed) {
     return Status::Error(std::string(name) + ": image of " + SizeText(newWidth, newHeight) +
@@ -243,13 +240,13 @@ Status Bitmap::LoadPcx(const char* path, uint8_t* palette) {
                          std::to_string(kPcxHeaderSize + kPcxPaletteSize) +
                          " (128-byte header and 768-byte palette)");
   }
-  const uint32_t yMin = U16(file.data() + kPcxYMinOffset);
-  const uint32_t yMax = U16(file.data() + kPcxYMaxOffset);
+  const uint32_t yMin = DecodeU16(file.data() + kPcxYMinOffset);
+  const uint32_t yMax = DecodeU16(file.data() + kPcxYMaxOffset);
   if (yMax < yMin) {
     return Status::Error(std::string(path) + ": PCX header gives rows " + std::to_string(yMin) +
                          " to " + std::to_string(yMax));
   }
-  const uint32_t newWidth = U16(file.data() + kPcxBytesPerLineOffset);
+  const uint32_t newWidth = DecodeU16(file.data() + kPcxBytesPerLineOffset);
   const uint32_t newHeight = yMax - yMin + 1;
   // Two bytes give at most a run of 63 pixels, so data too short for the picture is refused
   // before the pixels are allocated: a damaged header can ask for 4 GB.

@@ -8,6 +8,8 @@
 #include <new>
 #include <system_error>
 
+#include "data/little_endian.h"
+
 namespace vavodor {
 
 namespace {
@@ -18,17 +20,6 @@ constexpr int32_t kEntrySizeOffset = 16;
 constexpr int32_t kEntryNextOffset = 20;
 constexpr int32_t kEntryDescriptionOffset = 32;
 constexpr size_t kMaxDescriptionText = kDescriptionSize - 1;  // the field keeps its terminator
-
-uint32_t GetU32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-void PutU32(uint8_t* p, uint32_t value) {
-  p[0] = static_cast<uint8_t>(value);
-  p[1] = static_cast<uint8_t>(value >> 8);
-  p[2] = static_cast<uint8_t>(value >> 16);
-  p[3] = static_cast<uint8_t>(value >> 24);
-}
 
 // Names and descriptions come from the file: escape what would garble a one-line message.
 std::string Printable(const char* text, size_t length) {
@@ -78,8 +69,8 @@ void BuildNewHeader(uint8_t* header, int32_t descriptionLength) {
   crlf();
   *p++ = 0x1A;
   *p++ = 0;
-  PutU32(header + kHeaderDescriptionLengthOffset, static_cast<uint32_t>(descriptionLength));
-  PutU32(header + kHeaderFirstEntryOffset, kArchiveHeaderSize);
+  EncodeU32(header + kHeaderDescriptionLengthOffset, static_cast<uint32_t>(descriptionLength));
+  EncodeU32(header + kHeaderFirstEntryOffset, kArchiveHeaderSize);
 }
 
 // Length of an open stream, which is left positioned at its end; -1 when it cannot be told.
@@ -262,7 +253,7 @@ bool ResMgr::LoadImage() {
 // An existing archive is read with the layout it was written with: a caller whose
 // keepDescriptions does not match would otherwise read every header at the wrong size.
 bool ResMgr::AdoptHeaderLayout() {
-  uint32_t declared = GetU32(header + kHeaderDescriptionLengthOffset);
+  uint32_t declared = DecodeU32(header + kHeaderDescriptionLengthOffset);
   if (declared != 0 && declared != static_cast<uint32_t>(kDescriptionSize)) {
     return Fail("not a resource archive: description length field is " + std::to_string(declared) +
                 ", expected 0 or 80");
@@ -276,7 +267,7 @@ bool ResMgr::AdoptHeaderLayout() {
 // Walks the chain from firstEntryOffset to the end of the file. An entry whose nextOffset is
 // exactly the file's length is the last one.
 bool ResMgr::LoadDirectory(uint64_t length) {
-  uint32_t offset = GetU32(header + kHeaderFirstEntryOffset);
+  uint32_t offset = DecodeU32(header + kHeaderFirstEntryOffset);
   if (offset < static_cast<uint32_t>(kArchiveHeaderSize)) {
     return Fail("corrupt archive: first entry offset " + std::to_string(offset) +
                 " lies inside the archive header");
@@ -291,7 +282,7 @@ bool ResMgr::LoadDirectory(uint64_t length) {
         !AddLoadedRecord(index, offset, raw.data())) {
       return false;
     }
-    offset = GetU32(raw.data() + kEntryNextOffset);
+    offset = DecodeU32(raw.data() + kEntryNextOffset);
   }
   return true;
 }
@@ -312,8 +303,8 @@ bool ResMgr::ReadEntryHeader(int64_t index, uint32_t offset, uint64_t length, ui
       got != static_cast<size_t>(entryHeaderSize)) {
     return Fail("short read of the header of " + where());
   }
-  uint32_t size = GetU32(raw + kEntrySizeOffset);
-  uint32_t next = GetU32(raw + kEntryNextOffset);
+  uint32_t size = DecodeU32(raw + kEntrySizeOffset);
+  uint32_t next = DecodeU32(raw + kEntryNextOffset);
   uint64_t dataEnd = uint64_t{offset} + static_cast<uint64_t>(entryHeaderSize) + size;
   if (dataEnd > length) {
     return Fail("truncated archive: " + where() + " (" + Quoted(raw) + ") declares " +
@@ -345,9 +336,9 @@ bool ResMgr::AddLoadedRecord(int64_t index, uint32_t offset, const uint8_t* raw)
                 std::to_string(offset));
   }
   std::memcpy(entry->name, raw, kEntryNameSize);
-  entry->size = GetU32(raw + kEntrySizeOffset);
+  entry->size = DecodeU32(raw + kEntrySizeOffset);
   entry->headerOffset = offset;
-  entry->nextOffset = GetU32(raw + kEntryNextOffset);
+  entry->nextOffset = DecodeU32(raw + kEntryNextOffset);
   LinkRecord(entry);
   return true;
 }
@@ -612,8 +603,8 @@ bool ResMgr::WriteAt(uint64_t offset, const void* data, size_t count) {
 void ResMgr::EncodeEntryHeader(const ResEntry& entry, uint8_t* out) const {
   std::memset(out, 0, static_cast<size_t>(entryHeaderSize));
   std::memcpy(out, entry.name, kEntryNameSize);
-  PutU32(out + kEntrySizeOffset, entry.size);
-  PutU32(out + kEntryNextOffset, entry.nextOffset);
+  EncodeU32(out + kEntrySizeOffset, entry.size);
+  EncodeU32(out + kEntryNextOffset, entry.nextOffset);
   if (descriptionLength != 0 && entry.description != nullptr) {
     std::memcpy(out + kEntryDescriptionOffset, entry.description,
                 strnlen(entry.description, kDescriptionSize));
@@ -759,12 +750,12 @@ bool ResMgr::Delete(ResEntry* entry) {
     return Fail("Delete: no entry given");
   }
   if (entry == firstEntry) {
-    uint32_t before = GetU32(header + kHeaderFirstEntryOffset);
-    PutU32(header + kHeaderFirstEntryOffset, entry->nextOffset);
+    uint32_t before = DecodeU32(header + kHeaderFirstEntryOffset);
+    EncodeU32(header + kHeaderFirstEntryOffset, entry->nextOffset);
     if (!WriteAt(0, header, kArchiveHeaderSize) || std::fflush(file) != 0) {
       std::string why = SystemError();
       std::clearerr(file);
-      PutU32(header + kHeaderFirstEntryOffset, before);
+      EncodeU32(header + kHeaderFirstEntryOffset, before);
       return Fail("Delete of " + Quoted(entry->name) + ": rewriting the archive header failed (" +
                   why + ")");
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/little_endian.h"
 #include "render/canvas.h"
 
 namespace vavodor {
@@ -16,15 +17,6 @@ constexpr size_t kInfoHeaderBytes = 40;
 constexpr size_t kPcxHeaderBytes = 128;
 constexpr size_t kPcxPaletteBytes = 768;
 constexpr uint8_t kPcxRunMarker = 0xC0;  // both top bits set: a run of (byte & 0x3F) pixels
-
-uint16_t ReadU16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 std::string Bytes(size_t n) {
   return std::to_string(n) + " bytes";
@@ -56,12 +48,12 @@ Status DecodeInfoHeader(const uint8_t* info, size_t available, const std::string
     return Status::Error(sourceName + ": too short for a bitmap info header (" + Bytes(available) +
                          ")");
   }
-  const uint32_t headerSize = ReadU32(info);
-  const int32_t width = static_cast<int32_t>(ReadU32(info + 4));
-  const int32_t rawHeight = static_cast<int32_t>(ReadU32(info + 8));
-  const uint16_t bitCount = ReadU16(info + 14);
-  const uint32_t compression = ReadU32(info + 16);
-  const uint32_t colorsUsed = ReadU32(info + 32);
+  const uint32_t headerSize = DecodeU32(info);
+  const int32_t width = static_cast<int32_t>(DecodeU32(info + 4));
+  const int32_t rawHeight = static_cast<int32_t>(DecodeU32(info + 8));
+  const uint16_t bitCount = DecodeU16(info + 14);
+  const uint32_t compression = DecodeU32(info + 16);
+  const uint32_t colorsUsed = DecodeU32(info + 32);
   if (headerSize < kInfoHeaderBytes || headerSize > available) {
     return Status::Error(sourceName + ": info header size " + std::to_string(headerSize) +
                          " is not valid");
@@ -132,7 +124,7 @@ Status DecodeBmp(const std::vector<uint8_t>& bytes, const std::string& sourceNam
   // The rows begin where the file header says; a file that points into its own headers gets
   // the rows straight after the colour table.
   const size_t afterTable = kBmpFileHeaderBytes + tableEnd;
-  size_t rowsAt = ReadU32(bytes.data() + 10);
+  size_t rowsAt = DecodeU32(bytes.data() + 10);
   if (rowsAt < afterTable) {
     rowsAt = afterTable;
   }
@@ -167,9 +159,9 @@ Status DecodePcx(const std::vector<uint8_t>& bytes, const std::string& sourceNam
                          std::to_string(bitsPerPixel) + " bits per pixel, " +
                          std::to_string(planes) + " planes)");
   }
-  const int32_t width = ReadU16(header + 8) - ReadU16(header + 4) + 1;
-  const int32_t height = ReadU16(header + 10) - ReadU16(header + 6) + 1;
-  const int32_t bytesPerLine = ReadU16(header + 66);
+  const int32_t width = DecodeU16(header + 8) - DecodeU16(header + 4) + 1;
+  const int32_t height = DecodeU16(header + 10) - DecodeU16(header + 6) + 1;
+  const int32_t bytesPerLine = DecodeU16(header + 66);
   Status status = CheckSize(width, height, sourceName);
   if (!status) {
     return status;

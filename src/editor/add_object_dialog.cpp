@@ -3,14 +3,14 @@
 #include <memory>
 #include <utility>
 
-#include "data/map.h"
+#include "world/map.h"
 #include "data/node_pool.h"
 #include "editor/edit_history.h"
 #include "editor/editor_session.h"
 #include "editor/list_names.h"
-#include "engine/camera.h"
-#include "render/bitmap_object.h"
-#include "render/polygon_object.h"
+#include "world/camera.h"
+#include "world/bitmap_object.h"
+#include "world/polygon_object.h"
 
 namespace vavodor {
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "data/map.h"
+#include "world/map.h"
 #include "editor/edit_history.h"
 #include "editor/editor_session.h"
 #include "editor/surface_target.h"
-#include "engine/camera.h"
+#include "world/camera.h"
 
 namespace vavodor {
 

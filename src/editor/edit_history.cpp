@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "data/map.h"
+#include "world/map.h"
 
 namespace vavodor {
 

@@ -1,9 +1,9 @@
 #include "editor/edit_polygon_dialog.h"
 
-#include "data/map.h"
+#include "world/map.h"
 #include "editor/edit_history.h"
 #include "editor/editor_session.h"
-#include "render/polygon_object.h"
+#include "world/polygon_object.h"
 
 namespace vavodor {
 

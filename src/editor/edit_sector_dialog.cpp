@@ -1,6 +1,6 @@
 #include "editor/edit_sector_dialog.h"
 
-#include "data/map.h"
+#include "world/map.h"
 #include "editor/edit_history.h"
 #include "editor/edit_wall_dialog.h"
 #include "editor/editor_session.h"

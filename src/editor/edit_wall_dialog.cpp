@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/map.h"
+#include "world/map.h"
 #include "editor/edit_history.h"
 #include "editor/editor_session.h"
 #include "editor/surface_target.h"

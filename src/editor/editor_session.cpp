@@ -1,6 +1,6 @@
 #include "editor/editor_session.h"
 
-#include "data/map.h"
+#include "world/map.h"
 #include "data/res_mgr.h"
 
 namespace vavodor {

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "data/map.h"
+#include "world/map.h"
 #include "editor/edit_history.h"
 #include "editor/editor_session.h"
 #include "editor/world_snapshot.h"
-#include "render/bitmap_object.h"
-#include "render/polygon_object.h"
+#include "world/bitmap_object.h"
+#include "world/polygon_object.h"
 
 namespace vavodor {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/map.h"
+#include "world/map.h"
 #include "data/replace_file.h"
 #include "data/res_mgr.h"
 #include "editor/editor_session.h"

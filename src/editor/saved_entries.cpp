@@ -3,40 +3,16 @@
 #include <cstring>
 #include <functional>
 
-#include "data/map.h"
+#include "data/little_endian.h"
 #include "editor/object_edits.h"
-#include "render/bitmap_object.h"
-#include "render/polygon_object.h"
+#include "world/bitmap_object.h"
+#include "world/map.h"
+#include "world/map_format.h"
+#include "world/polygon_object.h"
 
 namespace vavodor {
 
 namespace {
-
-uint32_t GetU32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void PutI32(uint8_t* p, int32_t v) {
-  PutU32(p, static_cast<uint32_t>(v));
-}
-
-void AppendLine(std::string& text, std::initializer_list<int64_t> values) {
-  bool first = true;
-  for (int64_t v : values) {
-    if (!first)
-      text += ' ';
-    text += std::to_string(v);
-    first = false;
-  }
-  text += "\r\n";
-}
-
-// Flags are written as the signed numbers the lines are read back as.
 
 // Calls write for each object of list that is saved, in the order it was read: from the tail,
 // since every object went in at the head.
@@ -67,8 +43,8 @@ Status PatchedMapImage(const Map& map, std::vector<uint8_t>& image) {
     if (at + kMapWallRecordSize > size)
       return Short("wall", i);
     const Wall& wall = map.walls[i];
-    PutU32(&image[at + kWallTextureField], wall.textureIndex);
-    PutU32(&image[at + kWallFlagsField], wall.flags);
+    EncodeU32(&image[at + kWallTextureField], wall.textureIndex);
+    EncodeU32(&image[at + kWallFlagsField], wall.flags);
   }
   uint64_t at = static_cast<uint64_t>(map.rawSectors - map.rawImage.get());
   for (uint32_t i = 0; i < map.sectorCount; ++i) {
@@ -76,14 +52,15 @@ Status PatchedMapImage(const Map& map, std::vector<uint8_t>& image) {
       return Short("sector", i);
     const Sector& sector = map.sectors[i];
     uint8_t* record = &image[at];
-    PutI32(record + kSectorFloorHeightField, sector.floorHeight);
-    PutI32(record + kSectorCeilingHeightField, sector.ceilingHeight);
-    PutU32(record + kSectorFloorTextureField, sector.floorTextureIndex);
-    PutU32(record + kSectorCeilingTextureField, sector.ceilingTextureIndex);
-    PutU32(record + kSectorFloorFlagsField, sector.floorFlags);
-    PutU32(record + kSectorCeilingFlagsField, sector.ceilingFlags);
-    PutI32(record + kSectorLightField, sector.intensity + kIntensityBias);
-    at += kMapSectorHeaderSize + uint64_t{kMapIndexSize} * GetU32(record + kSectorRegionCountField);
+    EncodeU32(record + kSectorFloorField, static_cast<uint32_t>(sector.floorHeight));
+    EncodeU32(record + kSectorCeilingField, static_cast<uint32_t>(sector.ceilingHeight));
+    EncodeU32(record + kSectorFloorTextureField, sector.floorTextureIndex);
+    EncodeU32(record + kSectorCeilingTextureField, sector.ceilingTextureIndex);
+    EncodeU32(record + kSectorFloorFlagsField, sector.floorFlags);
+    EncodeU32(record + kSectorCeilingFlagsField, sector.ceilingFlags);
+    EncodeU32(record + kSectorLightField, static_cast<uint32_t>(sector.intensity + kIntensityBias));
+    at += kMapSectorHeaderSize +
+          uint64_t{kMapIndexSize} * DecodeU32(record + kSectorRegionCountField);
   }
   return Status::Ok();
 }
@@ -93,8 +70,8 @@ std::string PlacedBitmapObjectsText(const Map& map) {
   ForSavedObjects(map.bitmapObjects, [&text](WorldObject& o) {
     int32_t x = 0, y = 0, z = 0;
     o.GetPosition(x, y, z);
-    AppendLine(text,
-               {o.GetTypeIndex(), x, y, z, o.GetHeight(), static_cast<int32_t>(o.GetFlags())});
+    text += FormatPlacedBitmapLine(
+        PlacedBitmapLine{o.GetTypeIndex(), x, y, z, o.GetHeight(), o.GetFlags()});
   });
   return text;
 }
@@ -105,8 +82,9 @@ std::string PlacedPolygonObjectsText(const Map& map) {
     auto& o = static_cast<PolygonObject&>(object);
     int32_t x = 0, y = 0, z = 0;
     o.GetPosition(x, y, z);
-    AppendLine(text, {o.GetTypeIndex(), x, y, z, o.rotX, o.yaw, o.rotZ, o.GetHeight(), o.colorIndex,
-                      o.red, o.green, o.blue, static_cast<int32_t>(o.GetFlags())});
+    text += FormatPlacedPolygonLine(PlacedPolygonLine{o.GetTypeIndex(), x, y, z, o.rotX, o.yaw,
+                                                      o.rotZ, o.GetHeight(), o.colorIndex, o.red,
+                                                      o.green, o.blue, o.GetFlags()});
   });
   return text;
 }

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "data/surface_flags.h"
+#include "world/surface_flags.h"
 
 namespace vavodor {
 

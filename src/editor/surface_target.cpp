@@ -1,8 +1,8 @@
 #include "editor/surface_target.h"
 
-#include "data/map.h"
+#include "world/map.h"
 #include "editor/editor_session.h"
-#include "engine/camera.h"
+#include "world/camera.h"
 
 namespace vavodor {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "data/bitmap.h"
-#include "data/map.h"
+#include "world/map.h"
 #include "editor/edit_history.h"
 #include "editor/editor_session.h"
 #include "editor/list_names.h"

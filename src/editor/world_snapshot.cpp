@@ -1,8 +1,8 @@
 #include "editor/world_snapshot.h"
 
-#include "data/map.h"
+#include "world/map.h"
 #include "data/node_pool.h"
-#include "render/polygon_object.h"
+#include "world/polygon_object.h"
 
 namespace vavodor {
 

@@ -1,6 +1,6 @@
 #include "engine/ball.h"
 
-#include "data/map_records.h"
+#include "world/map_records.h"
 
 namespace vavodor {
 

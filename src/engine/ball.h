@@ -1,16 +1,17 @@
 // A thrown magic ball: a picture that flies along a straight line in the ground plane, falls
 // under its own pull, and bounces off floors and ceilings until its life runs out.
 //
-// The engine owns its balls (Engine::balls), steps each once per frame and frees it when the step
-// reports it dead. A ball crosses walls and "No Entry" floors alike; a point outside every region
-// keeps it where it is horizontally while it goes on bouncing.
+// The engine owns its balls through unique_ptr and lists them in the order of flight, steps each
+// once per frame and frees it when the step reports it dead. A ball crosses walls and "No Entry"
+// floors alike; a point outside every region keeps it where it is horizontally while it goes on
+// bouncing.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "data/object_list.h"
-#include "engine/world_object.h"
+#include "world/world_object.h"
 
 namespace vavodor {
 

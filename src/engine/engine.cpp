@@ -1,18 +1,21 @@
 #include "engine/engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <string>
 #include <utility>
 
-#include "data/map.h"
 #include "data/node_pool.h"
-#include "data/object_lists.h"
 #include "data/res_mgr.h"
 #include "engine/ball.h"
-#include "engine/camera.h"
 #include "engine/magic_balls.h"
 #include "render/canvas.h"
+#include "render/render_state.h"
+#include "render/sector_renderer.h"
+#include "world/camera.h"
+#include "world/map.h"
+#include "world/object_lists.h"
 
 namespace vavodor {
 
@@ -84,9 +87,10 @@ Status Engine::BuildWorld(int32_t renderWidth, int32_t renderHeight, int32_t ori
   }
   const int32_t startX = map->regions[0].refX;
   const int32_t startZ = map->regions[0].refZ;
-  if (!camera->Attach(map.get(), canvas.get(), kEyeHeight)) {
+  if (!camera->Attach(map.get(), kEyeHeight)) {
     return Status::Error("MAP.RAM: the camera's first sector has no region to stand in");
   }
+  SizeClipBuffers(*canvas, *map);
   camera->verticalMode = kVerticalWalker;
   camera->MoveTo(startX, startZ, true);
   if (Status s = LoadPlacedObjects(); !s.ok()) {
@@ -122,8 +126,8 @@ void Engine::ReleaseWorld() {
     resMgr->Close();
   }
   FreePlacedObjects();
-  if (currentCamera == camera.get()) {
-    currentCamera = nullptr;
+  if (renderState.currentCamera == camera.get()) {
+    ClearRenderState();
   }
   map.reset();
   camera.reset();
@@ -144,7 +148,7 @@ void Engine::Frame() {
     return;
   }
   StepBalls();
-  GetCamera()->Draw();
+  DrawFrame(*GetCamera(), *GetCanvas());
 }
 
 void Engine::SetTime(int32_t t) {
@@ -229,7 +233,7 @@ void Engine::ThrowBall() {
 
 void Engine::AddBall(std::unique_ptr<Ball> ball) {
   if (balls.AddHead(ball.get()) != 0) {
-    ball.release();
+    ownedBalls.push_back(std::move(ball));
     return;
   }
   // The pool is full: the ball cannot be stepped, so it is taken out of the world again.
@@ -247,17 +251,27 @@ void Engine::StepBalls() {
     }
     ball->object->Unlink();
     balls.RemoveNode(node);
-    delete ball;
+    FreeBall(ball);
   }
+}
+
+void Engine::FreeBall(const Ball* ball) {
+  const auto owned =
+      std::find_if(ownedBalls.begin(), ownedBalls.end(),
+                   [ball](const std::unique_ptr<Ball>& b) { return b.get() == ball; });
+  if (owned == ownedBalls.end()) {
+    return;
+  }
+  std::swap(*owned, ownedBalls.back());
+  ownedBalls.pop_back();
 }
 
 void Engine::FreeBalls() {
   // The balls' objects stay in their regions' lists, which go away with the map.
   while (ListNode* node = balls.head) {
-    auto* ball = static_cast<Ball*>(node->item);
     balls.RemoveNode(node);
-    delete ball;
   }
+  ownedBalls.clear();
 }
 
 }  // namespace vavodor

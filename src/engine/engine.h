@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "data/object_list.h"
 #include "data/status.h"
@@ -74,7 +75,8 @@ class Engine {
   virtual bool IsLoaded() const { return loaded; }
   virtual bool IsReady() const { return IsLoaded(); }
 
-  // The balls in flight; each item is a Ball (engine/ball.h) owned by the engine.
+  // The balls in flight, the last thrown first; each item is a Ball (engine/ball.h) owned by
+  // the engine.
   const ObjectList& GetBalls() const { return balls; }
 
  protected:
@@ -90,6 +92,8 @@ class Engine {
   Status LoadPlacedObjects();
   void FreePlacedObjects();
   void StepBalls();
+  // Frees a ball that is no longer listed.
+  void FreeBall(const Ball* ball);
   void FreeBalls();
   int32_t Step(bool run) const { return run ? runStep : walkStep; }
 
@@ -98,7 +102,8 @@ class Engine {
   std::unique_ptr<Camera> camera;
   std::unique_ptr<Canvas> canvas;
   std::unique_ptr<NodePool> nodePool;  // theNodePool while the world is loaded
-  ObjectList balls;
+  ObjectList balls;  // the order of flight; a cell of the node pool each, as the world expects
+  std::vector<std::unique_ptr<Ball>> ownedBalls;  // every ball listed in balls, in no order
   int32_t walkStep = kDefaultWalkStep;
   int32_t runStep = kDefaultRunStep;
   int32_t time = 0;       // ms, last value given to SetTime

@@ -4,9 +4,9 @@
 #include <memory>
 #include <utility>
 
-#include "data/map.h"
-#include "render/bitmap_object.h"
-#include "render/sine_table.h"
+#include "world/bitmap_object.h"
+#include "world/map.h"
+#include "world/sine_table.h"
 
 namespace vavodor {
 

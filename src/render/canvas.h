@@ -5,16 +5,16 @@
 //
 // One canvas exists. The engine creates it, calls Init at the render size, loads the palette and
 // the colour lookup table, and hands it the display surface's pixel memory (UseExternalPixels);
-// the camera sizes the clip buffers when it is attached to a map. The sector renderer and the
-// object drawers read the fields directly. Single-threaded.
+// it sizes the clip buffers for the map once the map is loaded (SizeClipBuffers). The sector
+// renderer and the object drawers read the fields directly. Single-threaded.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "data/map_records.h"
 #include "data/status.h"
+#include "world/map_records.h"
 
 namespace vavodor {
 
@@ -49,7 +49,7 @@ class Canvas {
   int32_t Init(int32_t w, int32_t h, int32_t rowOrder, uint8_t* givenColorTable,
                uint8_t* givenPalette);
   // Room for n vertices in each clip buffer (plus the few a window clip of a near-clipped
-  // triangle adds). The camera passes twice the largest wall count of the map's regions.
+  // triangle adds). SizeClipBuffers passes twice the largest wall count of the map's regions.
   int32_t AllocClipBuffers(int32_t n);
   // Read "GLOBAL.PAL" (768 bytes) and "GLOBAL.CLT" (65536 bytes) from the entry's current read
   // position. Fails, naming the entry, when it is missing or shorter than that; the buffer is
@@ -64,9 +64,10 @@ class Canvas {
   void AdjustPitch(int32_t delta);
   void SetPitch(int32_t value);
 
-  // Region polygons (floors, ceilings and sky). The polygon is clockwise on the screen, in 22.10.
-  // 1 when at least three vertices survive clipping to the window (the result in clipBufferA,
-  // clippedCount of them), else 0.
+  // Region polygons (floors, ceilings and sky) through the polygon clipper
+  // (render/polygon_clip.h), each edge cut from its lower end. The polygon is clockwise on the
+  // screen, in 22.10. 1 when at least three vertices survive clipping to the window (the result
+  // in clipBufferA, clippedCount of them), else 0.
   int32_t ClipRegionPolygon(const PolygonPoint* vertices, int32_t count, const ClipWindow& window);
   // Fills the clipped polygon row by row with a 128 × 128 column-major texture lying in the
   // plane heightRel whole units above the eye (negative for floors), lit by the row's depth

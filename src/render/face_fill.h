@@ -8,16 +8,16 @@
 
 #include <cstdint>
 
-#include "data/map_records.h"
+#include "world/map_records.h"
 
 namespace vavodor {
 
 class Canvas;
 struct ClipWindow;
 
-// The four window passes of the region polygon clipper, except that an edge is cut from its
-// first end toward its second, in the order it runs. 1 when at least three vertices remain,
-// else 0 (also when a pass would overflow the buffers, which no convex face can).
+// The polygon clipper (render/polygon_clip.h) with each edge cut from its first end toward its
+// second, in the order it runs. 1 when at least three vertices remain, else 0 (also when a pass
+// would overflow the buffers, which no convex face can).
 int32_t ClipFace(Canvas& canvas, const PolygonPoint* points, int32_t count,
                  const ClipWindow& window);
 

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "data/map_records.h"
-#include "engine/camera.h"
 #include "render/canvas.h"
 #include "render/polygon_edges.h"
 #include "render/render_state.h"
-#include "render/sine_table.h"
 #include "render/surface_texels.h"
+#include "world/camera.h"
+#include "world/map_records.h"
+#include "world/sine_table.h"
 
 namespace vavodor {
 

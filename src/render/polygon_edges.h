@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "data/map_records.h"
+#include "world/map_records.h"
 
 namespace vavodor {
 

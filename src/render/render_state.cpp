@@ -1,15 +1,15 @@
 #include "render/render_state.h"
 
-#include "data/map.h"
-#include "engine/camera.h"
 #include "render/canvas.h"
+#include "world/camera.h"
+#include "world/map.h"
 
 namespace vavodor {
 
 RenderState renderState;
 uint32_t frameNumber = 0;
 
-void BeginFrame(Camera& camera) {
+void BeginFrame(const Camera& camera, Canvas& canvas) {
   ++frameNumber;
   if (frameNumber == 0) {
     // Stamps of the old cycle would look newer than the frame: project everything again.
@@ -19,7 +19,6 @@ void BeginFrame(Camera& camera) {
         region.frameStamp = 0;
     }
   }
-  Canvas& canvas = *camera.canvas;
   renderState.canvas = &canvas;
   renderState.currentCamera = &camera;
   renderState.eyeY = camera.y;
@@ -36,6 +35,10 @@ void BeginFrame(Camera& camera) {
 void SetRegion(Sector* sector, const ClipWindow& window) {
   renderState.currentSector = sector;
   renderState.clipWindow = window;
+}
+
+void ClearRenderState() {
+  renderState = RenderState{};
 }
 
 }  // namespace vavodor

@@ -1,8 +1,9 @@
 // The one record every drawer of a frame works from: what is fixed for the frame (canvas, camera,
-// projection constants, row stride), filled by BeginFrame at the start of the camera's Draw, and
-// what is fixed while one region is drawn (its sector and clip window), set by the sector
-// renderer through SetRegion. frameNumber stamps regions and objects so each is projected at most
-// once per frame. Process-wide and single-threaded: the drawers only read it.
+// projection constants, row stride), filled by BeginFrame at the start of DrawFrame, and what is
+// fixed while one region is drawn (its sector and clip window), set by the sector renderer
+// through SetRegion. Its camera is the one camera of the frame: nothing else holds it.
+// frameNumber stamps regions and objects so each is projected at most once per frame.
+// Process-wide and single-threaded: the drawers only read it.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +24,11 @@ struct ClipWindow {
 
 struct RenderState {
   Canvas* canvas = nullptr;
-  Camera* currentCamera = nullptr;
-  int32_t eyeY = 0;         // world units
-  int32_t viewAngle = 0;    // the camera's yaw, 1/2048 turn
-  int32_t focal = 0;        // pixels
-  int32_t focalScaled = 0;  // 22.10
+  const Camera* currentCamera = nullptr;  // drawing the frame
+  int32_t eyeY = 0;                       // world units
+  int32_t viewAngle = 0;                  // the camera's yaw, 1/2048 turn
+  int32_t focal = 0;                      // pixels
+  int32_t focalScaled = 0;                // 22.10
   int32_t centerColumn = 0;
   int32_t centerScaled = 0;         // 22.10
   int32_t horizonRow = 0;           // height / 2 + 2 × pitch
@@ -42,8 +43,11 @@ extern RenderState renderState;
 extern uint32_t frameNumber;
 
 // Advances frameNumber (on a wrap every region of the camera's map is stamped 0 so it is
-// projected again) and fills the frame part of renderState from the camera and its canvas.
-void BeginFrame(Camera& camera);
+// projected again) and fills the frame part of renderState from the camera and the canvas.
+void BeginFrame(const Camera& camera, Canvas& canvas);
 void SetRegion(Sector* sector, const ClipWindow& window);
+// Forgets the camera, canvas and sector of the last frame, whose owner is about to free them;
+// frameNumber goes on.
+void ClearRenderState();
 
 }  // namespace vavodor

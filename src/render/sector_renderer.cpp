@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "data/map.h"
-#include "data/map_records.h"
-#include "data/object_list.h"
-#include "data/surface_flags.h"
-#include "engine/camera.h"
-#include "engine/world_object.h"
 #include "render/canvas.h"
-#include "render/fixed_math.h"
+#include "render/region_objects.h"
 #include "render/surface_texels.h"
 #include "render/wall_columns.h"
+#include "world/camera.h"
+#include "world/fixed_math.h"
+#include "world/map.h"
+#include "world/map_records.h"
+#include "world/surface_flags.h"
 
 namespace vavodor {
 
@@ -97,13 +96,6 @@ Span SpanInWindow(int32_t yl, int32_t yr, int32_t l, int32_t r, const ClipWindow
   return Span{l < window.left ? at(window.left) : yl, r > window.right ? at(window.right) : yr};
 }
 
-void TransformAndSortObjects(Region& region) {
-  for (ListNode* node = region.objects.head; node != nullptr; node = node->next) {
-    static_cast<WorldObject*>(node->item)->Transform();
-  }
-  region.objects.Sort();
-}
-
 void DrawPlane(Region& region, const PolygonPoint* polygon, uint32_t flags,
                const TextureRef& texture, int32_t rel, const ClipWindow& window) {
   Canvas& canvas = *renderState.canvas;
@@ -146,14 +138,6 @@ void DrawWalls(Region& region, Sector& sector) {
   }
 }
 
-void DrawObjects(Region& region) {
-  for (ListNode* node = region.objects.head; node != nullptr; node = node->next) {
-    WorldObject* object = static_cast<WorldObject*>(node->item);
-    if (object->drawn)
-      object->Draw();
-  }
-}
-
 void DrawOpenings(Region& region, Sector& sector, const ClipWindow& w) {
   for (Wall* wall : region.walls) {
     Wall& x = *wall;
@@ -180,6 +164,23 @@ void DrawOpenings(Region& region, Sector& sector, const ClipWindow& w) {
 }
 
 }  // namespace
+
+void DrawFrame(Camera& camera, Canvas& canvas) {
+  if (camera.map == nullptr || camera.region == nullptr) {
+    return;
+  }
+  camera.Transform(&camera);  // against itself its view position is the origin
+  BeginFrame(camera, canvas);
+  DrawRegion(*camera.region, *camera.sector, ClipWindow{0, 0, canvas.width, canvas.height});
+}
+
+void SizeClipBuffers(Canvas& canvas, const Map& map) {
+  uint32_t mostWalls = 0;
+  for (const Region& r : map.regions) {
+    mostWalls = std::max(mostWalls, r.wallCount);
+  }
+  canvas.AllocClipBuffers(static_cast<int32_t>(2 * mostWalls));
+}
 
 void ProjectWall(Wall& wall, int32_t floorRel, int32_t ceilRel) {
   const RenderState& rs = renderState;
@@ -323,7 +324,7 @@ void DrawRegion(Region& region, Sector& sector, const ClipWindow& window) {
     for (Wall* wall : region.walls)
       ProjectWall(*wall, floorRel, ceilRel);
     ProjectRegionPolygon(region, floorRel, ceilRel);
-    TransformAndSortObjects(region);
+    ProjectRegionObjects(region, *renderState.currentCamera);
     region.frameStamp = static_cast<int32_t>(frameNumber);
   }
 
@@ -343,7 +344,7 @@ void DrawRegion(Region& region, Sector& sector, const ClipWindow& window) {
     }
   }
   DrawWalls(region, sector);
-  DrawObjects(region);
+  DrawRegionObjects(region);
 }
 
 }  // namespace vavodor

@@ -2,8 +2,8 @@
 // beyond its openings (painter's order, no depth buffer), then its floor and ceiling (or sky),
 // its walls and the objects standing in it, farthest first.
 //
-// The camera's Draw calls BeginFrame and then DrawRegion for the region the camera stands in with
-// the whole canvas as the window. Every drawer reads renderState (render/render_state.h).
+// DrawFrame starts each frame (BeginFrame) and calls DrawRegion for the region the camera stands
+// in with the whole canvas as the window. Every drawer reads renderState (render/render_state.h).
 //
 // The walk through openings is bounded so that a map whose openings lead in circles (partners or
 // regions beyond that do not match) still finishes its frame: a region already on the current
@@ -17,16 +17,30 @@
 
 #include <cstdint>
 
-#include "data/map_records.h"
 #include "render/render_state.h"
+#include "world/map_records.h"
 
 namespace vavodor {
+
+class Camera;
+class Canvas;
+class Map;
 
 inline constexpr int32_t kNearDepth = 1024;          // 22.10; walls are projected from here on
 inline constexpr int32_t kPolygonNearDepth = 10240;  // 22.10; region polygons are cut here
 inline constexpr int32_t kMaxOpeningDepth = 1024;
 inline constexpr int32_t kBaseRegionDraws = 65536;
 inline constexpr int32_t kRegionDrawsPerRegion = 8;
+
+// Renders the frame the camera sees into the canvas: the camera brings every map vertex into its
+// own space and takes its gravity step (Camera::Transform), the frame begins (BeginFrame), and
+// the region the camera stands in is drawn through the whole canvas. Nothing when the camera has
+// no map or stands in no region.
+void DrawFrame(Camera& camera, Canvas& canvas);
+
+// Gives the canvas's clip buffers room for the region polygons of map: twice its largest wall
+// count, as a region's polygon may grow by half when cut at the near depth.
+void SizeClipBuffers(Canvas& canvas, const Map& map);
 
 // Draws region inside window with the heights of sector (for a same-sector opening, the
 // caller's), first everything visible through its openings.

@@ -5,12 +5,12 @@
 #include <cstdint>
 
 #include "data/bitmap.h"
-#include "data/map_records.h"
 #include "render/canvas.h"
 #include "render/polygon_edges.h"
 #include "render/render_state.h"
 #include "render/sky_column.h"
 #include "render/surface_texels.h"
+#include "world/map_records.h"
 
 namespace vavodor {
 

@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "data/bitmap.h"
-#include "data/map_records.h"
 #include "render/canvas.h"
 #include "render/column_batch.h"
-#include "render/fixed_math.h"
 #include "render/render_state.h"
 #include "render/sky_column.h"
 #include "render/surface_texels.h"
+#include "world/fixed_math.h"
+#include "world/map_records.h"
 
 namespace vavodor {
 

@@ -18,8 +18,8 @@
 #include "editor/edit_wall_dialog.h"
 #include "editor/textures_window.h"
 #include "editor_fixture.h"
-#include "render/bitmap_object.h"
-#include "render/polygon_object.h"
+#include "world/bitmap_object.h"
+#include "world/polygon_object.h"
 
 namespace vavodor {
 namespace {

@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "data/map.h"
+#include "world/map.h"
 #include "data/res_mgr.h"
 #include "editor/editor_session.h"
-#include "engine/camera.h"
+#include "world/camera.h"
 #include "engine/engine.h"
 #include "engine/engine_world.h"
 #include "render/canvas.h"

@@ -11,8 +11,8 @@
 #include "editor/edit_polygon_dialog.h"
 #include "editor/object_edits.h"
 #include "editor_fixture.h"
-#include "render/bitmap_object.h"
-#include "render/polygon_object.h"
+#include "world/bitmap_object.h"
+#include "world/polygon_object.h"
 
 namespace vavodor {
 namespace {

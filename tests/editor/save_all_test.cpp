@@ -13,8 +13,9 @@
 #include "editor/object_edits.h"
 #include "editor/saved_entries.h"
 #include "editor_fixture.h"
-#include "render/bitmap_object.h"
-#include "render/polygon_object.h"
+#include "world/bitmap_object.h"
+#include "world/map_format.h"
+#include "world/polygon_object.h"
 #include "support/faulty_file_system.h"
 
 namespace vavodor {
@@ -109,8 +110,8 @@ TEST_F(SaveAllTest, TheMapImageCarriesTheWallsAndSectorsAndNothingElseChanges) {
   // Sector 1 follows sector 0, whose record holds its two regions.
   const size_t sector1 = static_cast<size_t>(map().rawSectors - map().rawImage.get()) +
                          kMapSectorHeaderSize + 2 * kMapIndexSize;
-  EXPECT_EQ(static_cast<int32_t>(U32At(saved, sector1 + kSectorFloorHeightField)), -7);
-  EXPECT_EQ(U32At(saved, sector1 + kSectorCeilingHeightField), 300u);
+  EXPECT_EQ(static_cast<int32_t>(U32At(saved, sector1 + kSectorFloorField)), -7);
+  EXPECT_EQ(U32At(saved, sector1 + kSectorCeilingField), 300u);
   EXPECT_EQ(U32At(saved, sector1 + kSectorFloorTextureField), 6u);
   EXPECT_EQ(U32At(saved, sector1 + kSectorCeilingTextureField), 9u);
   EXPECT_EQ(U32At(saved, sector1 + kSectorFloorFlagsField), 0x1FFu);
@@ -122,7 +123,7 @@ TEST_F(SaveAllTest, TheMapImageCarriesTheWallsAndSectorsAndNothingElseChanges) {
     for (size_t k = 0; k < 4; ++k)
       expected[at + k] = saved[at + k];
   }
-  for (size_t at = sector1 + kSectorFloorHeightField; at < sector1 + kMapSectorHeaderSize; ++at)
+  for (size_t at = sector1 + kSectorFloorField; at < sector1 + kMapSectorHeaderSize; ++at)
     expected[at] = saved[at];
   EXPECT_EQ(saved, expected);
   // The map's own image now holds what was saved.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/surface_flags.h"
+#include "world/surface_flags.h"
 #include "editor/edit_sector_dialog.h"
 #include "editor/edit_wall_dialog.h"
 #include "editor/surface_flag_boxes.h"

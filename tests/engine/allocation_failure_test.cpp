@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "data/bitmap.h"
-#include "data/map.h"
+#include "world/map.h"
 #include "data/res_mgr.h"
 #include "engine/engine.h"
 #include "failing_allocator.h"

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "data/map.h"
-#include "engine/world_object.h"
 #include "engine_world.h"
+#include "world/map.h"
+#include "world/world_object.h"
 
 namespace vavodor {
 namespace {

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "data/map.h"
 #include "engine/ball.h"
-#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/magic_balls.h"
 #include "engine_world.h"
-#include "render/bitmap_object.h"
 #include "render/canvas.h"
-#include "render/polygon_object.h"
-#include "render/sine_table.h"
 #include "support/body_builder.h"
+#include "world/bitmap_object.h"
+#include "world/camera.h"
+#include "world/map.h"
+#include "world/polygon_object.h"
+#include "world/sine_table.h"
 
 namespace vavodor {
 namespace {

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "data/map.h"
 #include "data/node_pool.h"
-#include "data/surface_flags.h"
-#include "engine/camera.h"
 #include "engine_world.h"
 #include "render/canvas.h"
-#include "render/sine_table.h"
+#include "render/render_state.h"
+#include "world/camera.h"
+#include "world/map.h"
+#include "world/sine_table.h"
+#include "world/surface_flags.h"
 
 namespace vavodor {
 namespace {
@@ -97,18 +98,17 @@ TEST_F(EngineTest, SmallMapAttachesToItsFirstSector) {
   ASSERT_TRUE(status.ok()) << status.message();
   EXPECT_EQ(camera().y, kEyeHeight);  // sector 0's floor, 0, plus the eye height
 
+  // The canvas has room for twice the largest wall count of the map's regions.
+  EXPECT_GE(engine.GetCanvas()->clipBufferA.size(), 8u);
+
   Map& map = *engine.GetMap();
   Camera other;
-  Canvas canvas;
-  EXPECT_TRUE(other.Attach(&map, &canvas, 30));
+  EXPECT_TRUE(other.Attach(&map, 30));
   EXPECT_EQ(other.sector, &map.sectors[0]);
   EXPECT_EQ(other.region, map.sectors[0].regions[0]);
   EXPECT_EQ(other.x, map.sectors[0].regions[0]->refX);
   EXPECT_EQ(other.y, 30);
-  EXPECT_EQ(other.canvas, &canvas);
-  // Room for twice the largest wall count of the map's regions.
-  EXPECT_GE(canvas.clipBufferA.size(), 8u);
-  EXPECT_FALSE(Camera().Attach(nullptr, &canvas, 30));
+  EXPECT_FALSE(Camera().Attach(nullptr, 30));
 }
 
 struct LoadFailure {
@@ -199,7 +199,7 @@ TEST_F(EngineTest, UnloadFreesTheWorld) {
   EXPECT_EQ(engine.GetMap(), nullptr);
   EXPECT_EQ(engine.GetCanvas(), nullptr);
   EXPECT_EQ(theNodePool, nullptr);
-  EXPECT_EQ(currentCamera, nullptr);
+  EXPECT_EQ(renderState.currentCamera, nullptr);
   engine.Frame();
   engine.Unload();
 }
@@ -345,7 +345,7 @@ TEST_F(EngineTest, FrameMakesTheCameraCurrentAndDrawsEveryPixel) {
   const size_t size = static_cast<size_t>(canvas.width) * static_cast<size_t>(canvas.height);
   std::fill(canvas.pixels, canvas.pixels + size, test::kNeverDrawn);
   engine.Frame();
-  EXPECT_EQ(currentCamera, &camera());
+  EXPECT_EQ(renderState.currentCamera, &camera());
   // Floors, ceilings and walls paint every pixel of the view each frame.
   EXPECT_EQ(std::count(canvas.pixels, canvas.pixels + size, test::kNeverDrawn), 0);
 }

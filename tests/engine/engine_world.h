@@ -1,6 +1,6 @@
 // Small worlds for the engine's tests: a map built with MapBuilder plus everything the engine
-// loads around it (palette, colour table, 128 × 128 textures, sky), written as an archive; and a
-// map loaded on its own with a node pool, for movement tests that need no engine.
+// loads around it (palette, colour table, 128 × 128 textures, sky), written as an archive. The
+// map loaded on its own is in support/loaded_map.h.
 #pragma once
 
 #include <memory>
@@ -9,13 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "data/map.h"
 #include "data/node_pool.h"
 #include "data/res_mgr.h"
 #include "engine/engine.h"
 #include "support/archive_builder.h"
+#include "support/loaded_map.h"
 #include "support/map_builder.h"
 #include "support/world_fixture.h"
+#include "world/map.h"
 
 namespace vavodor::test {
 
@@ -65,39 +66,6 @@ inline MapBuilder GridMap(int32_t columns, int32_t rows) {
   MapBuilder map;
   map.AddSquareGrid(columns, rows, 100);
   return map;
-}
-
-// A map loaded from a fixture archive with its own node pool, for tests that move objects
-// without an engine.
-class LoadedMap {
- public:
-  LoadedMap(const TempDir& dir, const MapBuilder& builder) {
-    pool.Init(kNodePoolBytes, kNodeCellBytes);
-    previousPool = theNodePool;
-    theNodePool = &pool;
-    const std::string path = WriteArchive(dir, WorldEntries(builder, 2));
-    EXPECT_TRUE(resMgr.Open(path.c_str(), kResMemory, 1, 99)) << resMgr.Error();
-    const Status status = map.Load(resMgr, "MAP.RAM");
-    EXPECT_TRUE(status.ok()) << status.message();
-    map.gravity = kWorldGravity;
-  }
-  ~LoadedMap() { theNodePool = previousPool; }
-  LoadedMap(const LoadedMap&) = delete;
-  LoadedMap& operator=(const LoadedMap&) = delete;
-
-  NodePool pool;
-  NodePool* previousPool = nullptr;
-  ResMgr resMgr;
-  Map map;
-};
-
-// True when item is listed in list.
-inline bool Lists(const ObjectList& list, const ListItem* item) {
-  for (const ListNode* node = list.head; node != nullptr; node = node->next) {
-    if (node->item == item)
-      return true;
-  }
-  return false;
 }
 
 }  // namespace vavodor::test

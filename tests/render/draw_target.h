@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "data/map.h"
-#include "data/map_records.h"
-#include "engine/camera.h"
 #include "render/canvas.h"
 #include "render/render_state.h"
+#include "world/camera.h"
+#include "world/map.h"
+#include "world/map_records.h"
 
 namespace vavodor::test {
 
@@ -28,16 +28,12 @@ class DrawTarget {
     }
     canvas.Init(width, height, orientation, colours.data(), nullptr);
     canvas.AllocClipBuffers(16);
-    camera.canvas = &canvas;
     camera.map = &map;
-    BeginFrame(camera);
+    BeginFrame(camera, canvas);
     SetRegion(&sector, ClipWindow{0, 0, canvas.width, canvas.height});
     Clear();
   }
-  ~DrawTarget() {
-    renderState.currentCamera = nullptr;
-    renderState.currentSector = nullptr;
-  }
+  ~DrawTarget() { ClearRenderState(); }
   DrawTarget(const DrawTarget&) = delete;
   DrawTarget& operator=(const DrawTarget&) = delete;
 

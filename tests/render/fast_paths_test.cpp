@@ -12,13 +12,15 @@
 
 #include "data/bitmap.h"
 #include "draw_target.h"
-#include "render/bitmap_object.h"
+#include "render/bitmap_drawer.h"
 #include "render/canvas.h"
+#include "render/face_fill.h"
 #include "render/render_state.h"
-#include "render/sine_table.h"
 #include "render/sky_column.h"
 #include "render/surface_texels.h"
 #include "render/wall_columns.h"
+#include "world/bitmap_object.h"
+#include "world/sine_table.h"
 
 namespace vavodor {
 namespace {
@@ -41,39 +43,41 @@ Polygon PlainPass(const Polygon& in, Inside inside, Cut cut) {
   return out;
 }
 
-PolygonPoint PlainCutX(PolygonPoint a, PolygonPoint b, int32_t x) {
-  if (b.x < a.x)
+// An edge is cut from its end with the smaller coordinate (region polygons) or from its first
+// end (object faces).
+PolygonPoint PlainCutX(PolygonPoint a, PolygonPoint b, int32_t x, bool fromLower) {
+  if (fromLower && b.x < a.x)
     std::swap(a, b);
   return {x, a.y + static_cast<int32_t>(int64_t{x - a.x} * (b.y - a.y) / (b.x - a.x))};
 }
 
-PolygonPoint PlainCutY(PolygonPoint a, PolygonPoint b, int32_t y) {
-  if (b.y < a.y)
+PolygonPoint PlainCutY(PolygonPoint a, PolygonPoint b, int32_t y, bool fromLower) {
+  if (fromLower && b.y < a.y)
     std::swap(a, b);
   return {a.x + static_cast<int32_t>(int64_t{y - a.y} * (b.x - a.x) / (b.y - a.y)), y};
 }
 
 // The plain clipper; empty when fewer than three vertices remain after a pass.
-Polygon PlainClip(Polygon p, const ClipWindow& w) {
+Polygon PlainClip(Polygon p, const ClipWindow& w, bool fromLower) {
   const int32_t x0 = w.left * 1024, x1 = w.right * 1024, y0 = w.top * 1024, y1 = w.bottom * 1024;
   p = PlainPass(
       p, [&](PolygonPoint v) { return v.x >= x0; },
-      [&](PolygonPoint a, PolygonPoint b) { return PlainCutX(a, b, x0); });
+      [&](PolygonPoint a, PolygonPoint b) { return PlainCutX(a, b, x0, fromLower); });
   if (p.size() < 3)
     return {};
   p = PlainPass(
       p, [&](PolygonPoint v) { return v.x < x1; },
-      [&](PolygonPoint a, PolygonPoint b) { return PlainCutX(a, b, x1); });
+      [&](PolygonPoint a, PolygonPoint b) { return PlainCutX(a, b, x1, fromLower); });
   if (p.size() < 3)
     return {};
   p = PlainPass(
       p, [&](PolygonPoint v) { return v.y >= y0; },
-      [&](PolygonPoint a, PolygonPoint b) { return PlainCutY(a, b, y0); });
+      [&](PolygonPoint a, PolygonPoint b) { return PlainCutY(a, b, y0, fromLower); });
   if (p.size() < 3)
     return {};
   p = PlainPass(
       p, [&](PolygonPoint v) { return v.y < y1; },
-      [&](PolygonPoint a, PolygonPoint b) { return PlainCutY(a, b, y1); });
+      [&](PolygonPoint a, PolygonPoint b) { return PlainCutY(a, b, y1, fromLower); });
   if (p.size() < 3)
     return {};
   return p;
@@ -104,32 +108,38 @@ Polygon RandomPolygon(std::mt19937& random, bool convex) {
   return p;
 }
 
+// Both callers of the one clipper: region polygons and object faces, each with its own cut.
 TEST(FastPaths, TheClipperGivesThePlainAlgorithmsVertices) {
   DrawTarget target;
   target.canvas.AllocClipBuffers(200);
-  std::mt19937 random(12345);
-  int32_t clipped = 0;
-  for (int32_t trial = 0; trial < 20000; ++trial) {
-    const bool convex = trial % 2 == 0;
-    const Polygon p = RandomPolygon(random, convex);
-    const ClipWindow w{std::uniform_int_distribution<int32_t>(0, 150)(random),
-                       std::uniform_int_distribution<int32_t>(0, 90)(random),
-                       std::uniform_int_distribution<int32_t>(160, 320)(random),
-                       std::uniform_int_distribution<int32_t>(100, 200)(random)};
-    const Polygon expected = PlainClip(p, w);
-    const int32_t result =
-        target.canvas.ClipRegionPolygon(p.data(), static_cast<int32_t>(p.size()), w);
-    ASSERT_EQ(result, expected.empty() ? 0 : 1) << "trial " << trial;
-    if (result == 0)
-      continue;
-    ++clipped;
-    ASSERT_EQ(target.canvas.clippedCount, static_cast<int32_t>(expected.size())) << trial;
-    for (size_t i = 0; i < expected.size(); ++i) {
-      ASSERT_EQ(target.canvas.clipBufferA[i].x, expected[i].x) << trial << " vertex " << i;
-      ASSERT_EQ(target.canvas.clipBufferA[i].y, expected[i].y) << trial << " vertex " << i;
+  for (const bool regions : {true, false}) {
+    std::mt19937 random(12345);
+    int32_t clipped = 0;
+    for (int32_t trial = 0; trial < 20000; ++trial) {
+      const bool convex = trial % 2 == 0;
+      const Polygon p = RandomPolygon(random, convex);
+      const ClipWindow w{std::uniform_int_distribution<int32_t>(0, 150)(random),
+                         std::uniform_int_distribution<int32_t>(0, 90)(random),
+                         std::uniform_int_distribution<int32_t>(160, 320)(random),
+                         std::uniform_int_distribution<int32_t>(100, 200)(random)};
+      const Polygon expected = PlainClip(p, w, regions);
+      const int32_t n = static_cast<int32_t>(p.size());
+      const int32_t result = regions ? target.canvas.ClipRegionPolygon(p.data(), n, w)
+                                     : ClipFace(target.canvas, p.data(), n, w);
+      ASSERT_EQ(result, expected.empty() ? 0 : 1) << "trial " << trial << " regions " << regions;
+      if (result == 0)
+        continue;
+      ++clipped;
+      ASSERT_EQ(target.canvas.clippedCount, static_cast<int32_t>(expected.size())) << trial;
+      for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(target.canvas.clipBufferA[i].x, expected[i].x)
+            << trial << " vertex " << i << " regions " << regions;
+        ASSERT_EQ(target.canvas.clipBufferA[i].y, expected[i].y)
+            << trial << " vertex " << i << " regions " << regions;
+      }
     }
+    EXPECT_GT(clipped, 5000);
   }
-  EXPECT_GT(clipped, 5000);
 }
 
 // The floor fill as written: edge tables, then per row the depth, the two ends' texture
@@ -203,7 +213,7 @@ TEST(FastPaths, TheFloorFillGivesThePlainAlgorithmsPixels) {
     target.camera.z = std::uniform_int_distribution<int32_t>(-30000, 30000)(random);
     target.camera.yaw = std::uniform_int_distribution<int32_t>(0, 4095)(random);
     target.sector.intensity = std::uniform_int_distribution<int32_t>(-60, 60)(random);
-    BeginFrame(target.camera);
+    BeginFrame(target.camera, target.canvas);
     SetRegion(&target.sector, ClipWindow{0, 0, width, height});
     Polygon p = RandomPolygon(random, true);
     for (PolygonPoint& v : p) {
@@ -340,7 +350,7 @@ TEST(FastPaths, PicturesOfEveryHeightGiveThePlainPixels) {
         sprite.spriteBottom = 5 + h;
         sprite.uStep = static_cast<int32_t>((int64_t{picture.width} << 16) / 13);
         sprite.vStep = static_cast<int32_t>((int64_t{picture.height} << 16) / h);
-        sprite.Draw();
+        DrawBitmapObject(sprite);
         int32_t wrong = 0;
         for (int32_t x = 0; x < 64; ++x) {
           for (int32_t y = 0; y < 240; ++y) {

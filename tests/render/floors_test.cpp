@@ -142,7 +142,7 @@ TEST(FloorSpans, TheTextureRepeatsEvery128WorldUnits) {
     target.camera.x = x;
     target.camera.z = z;
     target.camera.yaw = yaw;
-    BeginFrame(target.camera);
+    BeginFrame(target.camera, target.canvas);
     const Polygon p = Rectangle(0, 110, 320, 200);
     EXPECT_EQ(target.canvas.ClipRegionPolygon(p.data(), 4, ClipWindow{0, 0, 320, 200}), 1);
     target.canvas.DrawFloorSpans(texture.data(), -50, 0, 200);
@@ -165,7 +165,7 @@ TEST(FloorSpans, TheTexelUnderAPixelIsTheWorldPointItShows) {
   DrawTarget target;
   target.camera.x = 1000;
   target.camera.z = 0;
-  BeginFrame(target.camera);
+  BeginFrame(target.camera, target.canvas);
   const Polygon p = Rectangle(0, 110, 320, 200);
   ASSERT_EQ(target.canvas.ClipRegionPolygon(p.data(), 4, ClipWindow{0, 0, 320, 200}), 1);
   target.canvas.DrawFloorSpans(texture.data(), -64, 0, 200);
@@ -182,7 +182,7 @@ TEST(SkyPolygon, FillsColumnsWithTheUnlitSky) {
   }
   target.canvas.SetPitch(-24);
   target.camera.yaw = 77;
-  BeginFrame(target.camera);
+  BeginFrame(target.camera, target.canvas);
   const Polygon p = Rectangle(10, 20, 300, 180);
   ASSERT_EQ(target.canvas.ClipRegionPolygon(p.data(), 4, ClipWindow{0, 0, 320, 200}), 1);
   target.canvas.DrawSkyPolygon(sky);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/node_pool.h"
-#include "render/bitmap_object.h"
+#include "world/bitmap_object.h"
 #include "render_fixture.h"
 
 namespace vavodor {

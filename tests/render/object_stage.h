@@ -11,29 +11,19 @@
 
 #include <gtest/gtest.h>
 
-#include "data/map.h"
 #include "data/res_mgr.h"
-#include "engine/camera.h"
-#include "engine/world_object.h"
 #include "render/canvas.h"
-#include "render/polygon_object.h"
 #include "render/render_state.h"
 #include "support/archive_builder.h"
 #include "support/body_builder.h"
+#include "world/camera.h"
+#include "world/map.h"
+#include "world/polygon_object.h"
 
 namespace vavodor::test {
 
 // Painted into the canvas before drawing: a pixel still holding it was not drawn.
 inline constexpr uint8_t kBlank = 0xEE;
-
-// Loads bytes as the body entry name of a fresh archive in dir into object, for map.
-inline Status LoadBodyInto(const TempDir& dir, Map& map, PolygonObject& object, const Bytes& bytes,
-                           const std::string& name = "B.BOD") {
-  const std::string path = WriteArchive(dir, {{name, bytes}, {"OTHER.BOD", Bytes{}}}, "BODY.REZ");
-  ResMgr rez;
-  EXPECT_TRUE(rez.Open(path.c_str(), kResMemory, 1, 99)) << rez.Error();
-  return object.LoadBody(map, kTurnedBody, rez, name.c_str());
-}
 
 class ObjectStage {
  public:
@@ -42,14 +32,9 @@ class ObjectStage {
     SetColours([](int colour, int) { return static_cast<uint8_t>(colour); });
     canvas.Init(320, 200, kTopDown, colours.data(), nullptr);
     canvas.AllocClipBuffers(16);
-    camera.canvas = &canvas;
     camera.map = &map;
   }
-  ~ObjectStage() {
-    if (currentCamera == &camera)
-      currentCamera = nullptr;
-    renderState = RenderState{};
-  }
+  ~ObjectStage() { ClearRenderState(); }
   ObjectStage(const ObjectStage&) = delete;
   ObjectStage& operator=(const ObjectStage&) = delete;
 
@@ -62,11 +47,11 @@ class ObjectStage {
   }
 
   // Starts a frame: the next frameNumber, the render state from the camera, the whole canvas
-  // as the window and a blank picture. With measure off no currentCamera is set, so the objects'
-  // view positions stay as the test sets them.
+  // as the window and a blank picture. With measure off the objects are projected without a
+  // viewer (viewer is null), so their view positions stay as the test sets them.
   void BeginFrame(bool measure = true) {
-    currentCamera = measure ? &camera : nullptr;
-    vavodor::BeginFrame(camera);
+    viewer = measure ? &camera : nullptr;
+    vavodor::BeginFrame(camera, canvas);
     SetRegion(&sector, ClipWindow{0, 0, canvas.width, canvas.height});
     std::fill(canvas.pixels, canvas.pixels + canvas.width * canvas.height, kBlank);
   }
@@ -99,6 +84,7 @@ class ObjectStage {
   std::vector<uint8_t> colours;
   Canvas canvas;
   Camera camera;
+  const Camera* viewer = nullptr;  // what the objects are projected for
   Sector sector;
 };
 

@@ -1,4 +1,4 @@
-#include "render/bitmap_object.h"
+#include "render/bitmap_drawer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "data/bitmap.h"
 #include "object_stage.h"
 #include "render_fixture.h"
+#include "world/bitmap_object.h"
 
 namespace vavodor {
 namespace {
@@ -53,7 +54,7 @@ class BitmapObjectTest : public ::testing::Test {
   // One frame with the view position as set, the whole canvas as the window.
   void Project() {
     stage.BeginFrame(false);
-    sprite.Transform();
+    ProjectBitmapObject(sprite, stage.viewer);
   }
 
   ObjectStage stage;
@@ -85,7 +86,7 @@ TEST_F(BitmapObjectTest, OnlyBeyondOneUnitAheadIsDrawn) {
 TEST_F(BitmapObjectTest, AWindowCutKeepsTheColumnsWhereTheyWouldBe) {
   Project();
   SetRegion(&stage.sector, ClipWindow{150, 0, 180, 200});
-  sprite.Draw();
+  DrawBitmapObject(sprite);
   // Column 150 is 22 screen columns into the picture: picture column (22 × 4096) >> 16 = 1.
   EXPECT_EQ(stage.Pixel(150, 50), 2);
   EXPECT_EQ(stage.Pixel(149, 50), kBlank);
@@ -102,7 +103,7 @@ TEST_F(BitmapObjectTest, ColourZeroLeavesThePixelBeneath) {
   auto holed = Picture(4, 8, [](uint32_t c) { return static_cast<uint8_t>(c == 1 ? 0 : 9); });
   sprite.SetFrames(&stage.map, kStillPicture, {holed.get()});
   Project();
-  sprite.Draw();
+  DrawBitmapObject(sprite);
   EXPECT_EQ(stage.Pixel(130, 50), 9);
   EXPECT_EQ(stage.Pixel(150, 50), kBlank);
   EXPECT_EQ(stage.CountPainted(), 48 * 100);
@@ -122,7 +123,7 @@ TEST_F(BitmapObjectTest, LightStaysBetweenTenAndTwoHundredForty) {
     PlaceAhead(sprite, c.viewZ);
     Project();
     ASSERT_EQ(sprite.drawn, 1);
-    sprite.Draw();
+    DrawBitmapObject(sprite);
     const int32_t x = (sprite.spriteLeft + sprite.spriteRight) / 2;
     EXPECT_EQ(stage.Pixel(x, sprite.spriteBottom - 1), c.light)
         << "intensity " << c.intensity << " depth " << c.viewZ;
@@ -136,14 +137,14 @@ TEST_F(BitmapObjectTest, AnimationAdvancesOncePerFrameAndIsDrawnInEveryWindow) {
   sprite.SetFrames(&stage.map, kAnimatedPicture, {a.get(), b.get(), c.get()});
   Project();
   EXPECT_EQ(sprite.currentFrame, 1);
-  // Seen through two openings: transformed again in the same frame, drawn in both windows.
-  sprite.Transform();
+  // Seen through two openings: projected again in the same frame, drawn in both windows.
+  ProjectBitmapObject(sprite, stage.viewer);
   EXPECT_EQ(sprite.currentFrame, 1);
   EXPECT_EQ(sprite.drawn, 1);
   SetRegion(&stage.sector, ClipWindow{0, 0, 140, 200});
-  sprite.Draw();
+  DrawBitmapObject(sprite);
   SetRegion(&stage.sector, ClipWindow{180, 0, 320, 200});
-  sprite.Draw();
+  DrawBitmapObject(sprite);
   EXPECT_EQ(stage.Pixel(130, 50), 2);
   EXPECT_EQ(stage.Pixel(160, 50), kBlank);
   EXPECT_EQ(stage.Pixel(185, 50), 2);
@@ -169,33 +170,16 @@ TEST_F(BitmapObjectTest, AnimationRunsOffScreenButNotBehindTheNearDepth) {
   EXPECT_EQ(sprite.currentFrame, 1);
 }
 
-TEST_F(BitmapObjectTest, TemplatesCopyTheirFramesByKind) {
-  auto a = Picture(1, 1, ColumnPlusOne);
-  auto b = Picture(1, 1, ColumnPlusOne);
-  BitmapObject still;
-  still.SetFrames(&stage.map, kStillPicture, {a.get(), b.get()});
-  std::unique_ptr<BitmapObject> one = still.CreateFromTemplate();
-  EXPECT_EQ(one->map, &stage.map);
-  EXPECT_EQ(one->frames, (std::vector<Bitmap*>{a.get()}));
-  EXPECT_EQ(one->frameCount, 1);
-
-  BitmapObject animated;
-  animated.SetFrames(&stage.map, kAnimatedPicture, {b.get(), a.get(), b.get()});
-  std::unique_ptr<BitmapObject> all = animated.CreateFromTemplate();
-  EXPECT_EQ(all->kind, kAnimatedPicture);
-  EXPECT_EQ(all->frames, (std::vector<Bitmap*>{b.get(), a.get(), b.get()}));
-  EXPECT_EQ(all->spinY, 20);
-
+TEST_F(BitmapObjectTest, ACopyOfATemplateOfAnotherKindIsNeverDrawn) {
   BitmapObject odd;
-  odd.SetFrames(&stage.map, 1, {a.get()});
+  odd.SetFrames(&stage.map, 1, {picture.get()});
   std::unique_ptr<BitmapObject> none = odd.CreateFromTemplate();
-  EXPECT_EQ(none->map, nullptr);
-  EXPECT_EQ(none->frameCount, 0);
-  // Never drawn, whatever the renderer asks of it.
+  ASSERT_EQ(none->frameCount, 0);
+  // Whatever the renderer asks of it.
   PlaceAhead(*none, 10 * 1024);
   stage.BeginFrame(false);
-  none->Transform();
-  none->Draw();
+  ProjectBitmapObject(*none, stage.viewer);
+  DrawBitmapObject(*none);
   EXPECT_EQ(none->drawn, 0);
   EXPECT_EQ(stage.CountPainted(), 0);
 }

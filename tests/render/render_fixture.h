@@ -11,16 +11,18 @@
 
 #include <gtest/gtest.h>
 
-#include "data/map.h"
 #include "data/node_pool.h"
 #include "data/res_mgr.h"
-#include "engine/camera.h"
-#include "engine/world_object.h"
 #include "render/canvas.h"
+#include "render/region_objects.h"
 #include "render/render_state.h"
+#include "render/sector_renderer.h"
 #include "support/archive_builder.h"
 #include "support/map_builder.h"
 #include "support/world_fixture.h"
+#include "world/camera.h"
+#include "world/map.h"
+#include "world/world_object.h"
 
 namespace vavodor::test {
 
@@ -60,17 +62,11 @@ class RenderFixture {
     SetColours([](int colour, int) { return static_cast<uint8_t>(colour); });
     canvas.Init(width, height, orientation, colours.data(), nullptr);
     camera.map = &map;
-    camera.canvas = &canvas;
-    uint32_t mostWalls = 0;
-    for (const Region& r : map.regions)
-      mostWalls = std::max(mostWalls, r.wallCount);
-    canvas.AllocClipBuffers(static_cast<int32_t>(2 * mostWalls));
+    SizeClipBuffers(canvas, map);
   }
   ~RenderFixture() {
     // Nothing may measure against a camera that is gone.
-    if (currentCamera == &camera)
-      currentCamera = nullptr;
-    renderState.currentCamera = nullptr;
+    ClearRenderState();
     theNodePool = previousPool;
   }
   RenderFixture(const RenderFixture&) = delete;
@@ -114,7 +110,7 @@ class RenderFixture {
 
   void Draw() {
     std::fill(canvas.pixels, canvas.pixels + canvas.width * canvas.height, kUnpainted);
-    camera.Draw();
+    DrawFrame(camera, canvas);
   }
 
   // The pixel at column x of row y, row 0 the top of the picture in either row order.
@@ -138,15 +134,18 @@ class RenderFixture {
   Camera camera;
 };
 
-// An object that records when the renderer transforms and draws it.
+// An object that records when the renderer projects and draws it.
 class RecordingObject : public WorldObject {
  public:
   RecordingObject(std::string label, std::vector<std::string>* log)
       : name(std::move(label)), events(log) {
     drawn = 1;
   }
-  void Transform() override { ++transforms; }
-  void Draw() override {
+  void Accept(ObjectVisitor& visitor) override {
+    if (dynamic_cast<ObjectPainter*>(&visitor) == nullptr) {
+      ++transforms;
+      return;
+    }
     ++draws;
     windows.push_back(renderState.clipWindow);
     if (events != nullptr)

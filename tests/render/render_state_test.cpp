@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "data/map.h"
-#include "engine/camera.h"
 #include "render/canvas.h"
+#include "world/camera.h"
+#include "world/map.h"
 
 namespace vavodor {
 namespace {
@@ -14,13 +14,9 @@ namespace {
 struct BareView {
   BareView(int32_t width, int32_t height, int32_t orientation) {
     canvas.Init(width, height, orientation, nullptr, nullptr);
-    camera.canvas = &canvas;
     camera.map = &map;
   }
-  ~BareView() {
-    renderState.currentCamera = nullptr;
-    renderState.canvas = nullptr;
-  }
+  ~BareView() { ClearRenderState(); }
   Map map;
   Canvas canvas;
   Camera camera;
@@ -31,7 +27,7 @@ TEST(BeginFrame, FillsTheFramePartFromCameraAndCanvas) {
   view.camera.y = 77;
   view.camera.yaw = 3000;
   const uint32_t before = frameNumber;
-  BeginFrame(view.camera);
+  BeginFrame(view.camera, view.canvas);
   EXPECT_EQ(frameNumber, before + 1);
   EXPECT_EQ(renderState.canvas, &view.canvas);
   EXPECT_EQ(renderState.currentCamera, &view.camera);
@@ -46,20 +42,20 @@ TEST(BeginFrame, FillsTheFramePartFromCameraAndCanvas) {
   EXPECT_EQ(renderState.rowStride, 320);
 
   view.canvas.SetPitch(30);
-  BeginFrame(view.camera);
+  BeginFrame(view.camera, view.canvas);
   EXPECT_EQ(renderState.horizonRow, 160);
   EXPECT_EQ(renderState.horizonScaled, 160 * 1024);
   view.canvas.SetPitch(-60);
-  BeginFrame(view.camera);
+  BeginFrame(view.camera, view.canvas);
   EXPECT_EQ(renderState.horizonRow, -20);
 }
 
 TEST(BeginFrame, RowStrideFollowsTheRowOrder) {
   BareView up(640, 400, kBottomUp);
-  BeginFrame(up.camera);
+  BeginFrame(up.camera, up.canvas);
   EXPECT_EQ(renderState.rowStride, -640);
   BareView down(640, 400, kTopDown);
-  BeginFrame(down.camera);
+  BeginFrame(down.camera, down.canvas);
   EXPECT_EQ(renderState.rowStride, 640);
 }
 
@@ -70,10 +66,10 @@ TEST(BeginFrame, AWrapRestartsAtOneAndClearsEveryRegionStamp) {
     r.frameStamp = -1;  // stamped in frame 0xFFFFFFFF
   const uint32_t saved = frameNumber;
   frameNumber = 0xFFFFFFFEu;
-  BeginFrame(view.camera);
+  BeginFrame(view.camera, view.canvas);
   EXPECT_EQ(frameNumber, 0xFFFFFFFFu);
   EXPECT_EQ(view.map.regions[0].frameStamp, -1);
-  BeginFrame(view.camera);
+  BeginFrame(view.camera, view.canvas);
   EXPECT_EQ(frameNumber, 1u);
   for (const Region& r : view.map.regions)
     EXPECT_EQ(r.frameStamp, 0);

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "data/surface_flags.h"
 #include "render/canvas.h"
 #include "render/render_state.h"
 #include "render_fixture.h"
+#include "world/surface_flags.h"
 
 namespace vavodor {
 namespace {
@@ -102,9 +102,8 @@ TEST(WallProjection, AnEndCloserThanOneUnitStartsAtColumnZero) {
 TEST(WallProjection, ACameraOnTheWallLineTreatsItAsFacing) {
   RenderFixture world(SplitFarWallRoom());
   world.Place(0, 64, 0, 0, 0);
-  BeginFrame(world.camera);
-  world.camera.Transform();
-  currentCamera = &world.camera;
+  BeginFrame(world.camera, world.canvas);
+  world.camera.Transform(&world.camera);
   // A camera exactly on the far wall's line, looking along it: side is 0.
   world.camera.z = 1000;
   Wall& far = world.map.walls[1];
@@ -112,7 +111,6 @@ TEST(WallProjection, ACameraOnTheWallLineTreatsItAsFacing) {
   EXPECT_EQ((far.z1 - world.camera.z) * far.nz + (far.x1 - world.camera.x) * far.nx, 0);
   // Facing, so only the depth and screen tests decide; here both ends are in front and apart.
   EXPECT_EQ(far.drawable, 1);
-  currentCamera = nullptr;
 }
 
 TEST(FloorLight, TheLightOfAFloorRowFollowsItsDepth) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "data/bitmap.h"
-#include "data/map_records.h"
 #include "draw_target.h"
+#include "world/map_records.h"
 
 namespace vavodor {
 namespace {
@@ -181,7 +181,7 @@ TEST(BackdropWall, PaintsTheSkyOverTheSlabsArea) {
       sky.columns[x][y] = static_cast<uint8_t>((x + y) % 230);
   }
   target.camera.yaw = 2048 + 30;
-  BeginFrame(target.camera);
+  BeginFrame(target.camera, target.canvas);
   FacingWall facing(200, 100, Flat);
   facing.wall.screenLeft = 0;
   facing.wall.screenRight = 320;

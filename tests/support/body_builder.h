@@ -1,12 +1,15 @@
 // Writes ".BOD" body entries for tests: vertex and face counts, the vertices, then each face's
-// corner count and corner indices, all little-endian 32-bit.
+// corner count and corner indices, all little-endian 32-bit; and loads them into bodies.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "data/res_mgr.h"
 #include "support/archive_builder.h"
+#include "world/polygon_object.h"
 
 namespace vavodor::test {
 
@@ -49,6 +52,15 @@ inline BodyBuilder Cube(int32_t half) {
                    {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
   body.faces = {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7}, {1, 5, 6, 2}, {3, 2, 6, 7}, {4, 5, 1, 0}};
   return body;
+}
+
+// Loads bytes as the body entry name of a fresh archive in dir into object, for map.
+inline Status LoadBodyInto(const TempDir& dir, Map& map, PolygonObject& object, const Bytes& bytes,
+                           const std::string& name = "B.BOD") {
+  const std::string path = WriteArchive(dir, {{name, bytes}, {"OTHER.BOD", Bytes{}}}, "BODY.REZ");
+  ResMgr rez;
+  EXPECT_TRUE(rez.Open(path.c_str(), kResMemory, 1, 99)) << rez.Error();
+  return object.LoadBody(map, kTurnedBody, rez, name.c_str());
 }
 
 }  // namespace vavodor::test

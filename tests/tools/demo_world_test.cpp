@@ -10,14 +10,14 @@
 
 #include <gtest/gtest.h>
 
-#include "data/map.h"
 #include "data/res_mgr.h"
-#include "data/surface_flags.h"
 #include "data/text_list.h"
 #include "engine/engine.h"
 #include "render/canvas.h"
 #include "support/archive_builder.h"
 #include "tools/world_source_fixture.h"
+#include "world/map.h"
+#include "world/surface_flags.h"
 #include "world_build.h"
 
 namespace vavodor::test {

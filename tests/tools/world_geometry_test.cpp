@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "compiled_map.h"
-#include "data/map.h"
 #include "data/res_mgr.h"
 #include "map_writer.h"
 #include "support/archive_builder.h"
 #include "tools/world_source_fixture.h"
+#include "world/map.h"
 #include "world_check.h"
 
 namespace vavodor::test {

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "data/map.h"
-#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/keyboard_controls.h"
 #include "frame_bench.h"
 #include "keys_script.h"
 #include "png_output.h"
 #include "render/canvas.h"
+#include "world/camera.h"
+#include "world/map.h"
 #include "vavodor_version.h"
 
 namespace vavodor::render_tool {

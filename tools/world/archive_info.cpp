@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "data/map.h"
 #include "data/res_mgr.h"
 #include "data/text_list.h"
 #include "engine/engine.h"
-#include "engine/world_object.h"
 #include "render/canvas.h"
+#include "world/map.h"
+#include "world/world_object.h"
 #include "world_check.h"
 
 namespace vavodor::world {

@@ -9,17 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "data/little_endian.h"
+
 namespace vavodor::world {
 
 namespace {
 
 using Corner = std::array<int64_t, 3>;
-
-void PutI32(std::vector<uint8_t>& out, int64_t v) {
-  const auto u = static_cast<uint32_t>(static_cast<int32_t>(v));
-  for (int i = 0; i < 4; ++i)
-    out.push_back(static_cast<uint8_t>(u >> (8 * i)));
-}
 
 // The line of each face ("f ..." line) of the file, in order, so messages can name it.
 std::vector<int32_t> FaceLines(const std::filesystem::path& path) {
@@ -165,16 +161,16 @@ bool ObjToBody(const std::filesystem::path& objPath, const BodySource& body,
     return false;
 
   bod.clear();
-  PutI32(bod, static_cast<int64_t>(vertices.size()));
-  PutI32(bod, static_cast<int64_t>(faces.size()));
+  AppendU32(bod, static_cast<uint32_t>(vertices.size()));
+  AppendU32(bod, static_cast<uint32_t>(faces.size()));
   for (const Corner& v : vertices) {
     for (int64_t c : v)
-      PutI32(bod, c);
+      AppendI32(bod, static_cast<int32_t>(c));
   }
   for (const std::vector<int32_t>& face : faces) {
-    PutI32(bod, static_cast<int64_t>(face.size()));
+    AppendU32(bod, static_cast<uint32_t>(face.size()));
     for (int32_t index : face)
-      PutI32(bod, index);
+      AppendI32(bod, index);
   }
   return true;
 }

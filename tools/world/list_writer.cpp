@@ -1,28 +1,16 @@
 #include "list_writer.h"
 
 #include "placement.h"
+#include "world/map_format.h"
 
 namespace vavodor::world {
 
 namespace {
 
-constexpr const char* kLineEnd = "\r\n";
-
-// Numbers separated by single spaces, the line ended.
-std::string NumberLine(std::initializer_list<int64_t> numbers) {
-  std::string line;
-  for (int64_t n : numbers) {
-    if (!line.empty())
-      line += ' ';
-    line += std::to_string(n);
-  }
-  return line + kLineEnd;
-}
-
 std::string EntryNames(const std::vector<NamedFile>& files, const char* suffix) {
   std::string text;
   for (const NamedFile& f : files)
-    text += f.name + suffix + kLineEnd;
+    text += f.name + suffix + kListLineEnd;
   return text;
 }
 
@@ -38,7 +26,7 @@ std::string BitmapTemplateLine(const BitmapTemplateSource& t) {
   } else {
     line += " " + std::to_string(t.frames.empty() ? 0 : t.frames.front());
   }
-  return line + kLineEnd;
+  return line + kListLineEnd;
 }
 
 }  // namespace
@@ -51,18 +39,32 @@ WorldLists WriteWorldLists(const WorldSource& source, const CompiledMap& map) {
     lists.bitmapTemplates += BitmapTemplateLine(t);
   }
   for (const BodySource& b : source.polygonTemplates) {
-    lists.polygonTemplates += b.body.name + ".BOD" + kLineEnd;
+    lists.polygonTemplates += b.body.name + ".BOD" + kListLineEnd;
   }
-  // template, x, y, z, height, flags
   for (const BitmapPlacement& o : source.bitmapObjects) {
-    lists.bitmapObjects += NumberLine(
-        {o.templateIndex, o.x, PlacementY(map, o.x, o.z, o.height), o.z, o.height, o.flags});
+    lists.bitmapObjects +=
+        FormatPlacedBitmapLine(PlacedBitmapLine{.templateIndex = o.templateIndex,
+                                                .x = o.x,
+                                                .y = PlacementY(map, o.x, o.z, o.height),
+                                                .z = o.z,
+                                                .height = o.height,
+                                                .flags = o.flags});
   }
-  // template, x, y, z, rotation x, y, z, height, face colour, red, green, blue, flags
   for (const PolygonPlacement& o : source.polygonObjects) {
-    lists.polygonObjects += NumberLine({o.templateIndex, o.x, PlacementY(map, o.x, o.z, o.height),
-                                        o.z, o.rotation[0], o.rotation[1], o.rotation[2], o.height,
-                                        o.color, o.rgb[0], o.rgb[1], o.rgb[2], o.flags});
+    lists.polygonObjects +=
+        FormatPlacedPolygonLine(PlacedPolygonLine{.templateIndex = o.templateIndex,
+                                                  .x = o.x,
+                                                  .y = PlacementY(map, o.x, o.z, o.height),
+                                                  .z = o.z,
+                                                  .rotX = o.rotation[0],
+                                                  .rotY = o.rotation[1],
+                                                  .rotZ = o.rotation[2],
+                                                  .height = o.height,
+                                                  .faceColour = o.color,
+                                                  .red = o.rgb[0],
+                                                  .green = o.rgb[1],
+                                                  .blue = o.rgb[2],
+                                                  .flags = o.flags});
   }
   return lists;
 }

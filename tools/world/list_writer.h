@@ -1,7 +1,8 @@
 // The six text lists of a world: "MBMPS.TXT" (sprite images), "MTXTS.TXT" (textures),
 // "MBMPOBJS.TXT" (bitmap-object templates), "MPLYOBJS.TXT" (polygon-object templates),
 // "ABMPOBJS.TXT" and "APLYOBJS.TXT" (the placed objects). One entry per line, lines ending in
-// CR LF, numbers in the formats the editor's Save All writes.
+// CR LF, the placements in the formats of world/map_format.h, which the editor's Save All writes
+// too.
 #pragma once
 
 #include <string>

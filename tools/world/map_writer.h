@@ -1,7 +1,6 @@
-// Writing a compiled map as the "MAP.RAM" archive entry: the 24-byte header (8 bytes left zero,
-// then the vertex, wall, region and sector counts), the vertices with their second coordinate
-// stored as −z, the 28-byte wall records, the region and the sector records; all fields 32-bit
-// little-endian.
+// Writing a compiled map as the "MAP.RAM" archive entry, in the layout of world/map_format.h:
+// the header with its 8 uninterpreted bytes left zero, the vertices, the wall, region and sector
+// records.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 
 #include "compiled_map.h"
 #include "diagnostics.h"
+#include "engine/engine.h"
 #include "world_source.h"
 
 namespace vavodor::world {

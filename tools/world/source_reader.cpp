@@ -11,7 +11,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "data/surface_flags.h"
+#include "world/surface_flags.h"
 
 namespace vavodor::world {
 

@@ -8,13 +8,14 @@
 
 #include "compiled_map.h"
 #include "diagnostics.h"
+#include "world/camera.h"
 #include "world_source.h"
 
 namespace vavodor::world {
 
 // The camera is first attached to the first region of this sector, then moved to region 0's
 // reference point.
-inline constexpr int32_t kAttachSector = 16;
+inline constexpr int32_t kAttachSector = static_cast<int32_t>(vavodor::kAttachSector);
 
 struct CheckedWorld {
   WorldSource source;

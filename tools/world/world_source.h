@@ -15,15 +15,16 @@
 #include <vector>
 
 #include "diagnostics.h"
+#include "world/map.h"
 #include "world_assets.h"
 
 namespace vavodor::world {
 
 // Capacities of the engine's fixed arrays and the limits the compiler enforces.
-inline constexpr int32_t kMaxTextures = 64;
-inline constexpr int32_t kMaxSprites = 64;
-inline constexpr int32_t kMaxBitmapTemplates = 64;
-inline constexpr int32_t kMaxPolygonTemplates = 32;
+inline constexpr int32_t kMaxTextures = vavodor::kMaxTextures;
+inline constexpr int32_t kMaxSprites = kMaxSpriteImages;
+inline constexpr int32_t kMaxBitmapTemplates = kMaxBitmapObjectTemplates;
+inline constexpr int32_t kMaxPolygonTemplates = kMaxPolygonObjectTemplates;
 // Thrown balls take bitmap-object templates 6 to 9, so a world needs at least ten.
 inline constexpr int32_t kMinBitmapTemplates = 10;
 inline constexpr int32_t kMaxEntryName = 15;
