@@ -274,4 +274,8 @@ void Engine::FreeBalls() {
   ownedBalls.clear();
 }
 
+PickResult Engine::PickAt(int32_t /*x*/, int32_t /*y*/) const {
+  return PickResult{};  // not recorded yet
+}
+
 }  // namespace vavodor

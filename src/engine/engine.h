@@ -14,6 +14,7 @@
 
 #include "data/object_list.h"
 #include "data/status.h"
+#include "render/pick.h"
 
 namespace vavodor {
 
@@ -72,6 +73,13 @@ class Engine {
   // Raises the camera by n world units; gravity brings it back.
   virtual void Jump(int32_t n);
   virtual void ThrowBall();
+  // While picking is on, each frame records what drew each canvas pixel, for PickAt.
+  void SetPicking(bool on) { picking = on; }
+  bool IsPicking() const { return picking; }
+  // What drew canvas pixel (x, y) of the last frame rendered with picking on; kNothing outside
+  // the canvas or with picking off.
+  PickResult PickAt(int32_t x, int32_t y) const;
+
   virtual bool IsLoaded() const { return loaded; }
   virtual bool IsReady() const { return IsLoaded(); }
 
@@ -109,6 +117,7 @@ class Engine {
   int32_t time = 0;       // ms, last value given to SetTime
   int32_t timeDelta = 0;  // ms between the last two values
   bool loaded = false;
+  bool picking = false;
 };
 
 }  // namespace vavodor
