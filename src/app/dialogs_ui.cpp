@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/app_strings.h"
+#include "app/imgui_text.h"
 
 namespace vavodor {
 namespace {
@@ -125,7 +126,7 @@ void Dialogs::DrawAbout(const UiTexture& icon, const std::string& presentationLi
   float y = top;
   for (std::string_view line : kAboutLines) {
     ImGui::SetCursorPos(ImVec2(60, y));
-    ImGui::TextUnformatted(line.data(), line.data() + line.size());
+    TextUnformatted(line);
     y += ImGui::GetTextLineHeightWithSpacing();
   }
   ImGui::SetCursorPos(ImVec2(14, y + 8));
@@ -150,7 +151,7 @@ void Dialogs::DrawAboutMaker(const UiTexture& icon) {
   ImGui::PushTextWrapPos(ImGui::GetWindowWidth() - 12);
   for (std::string_view line : kAboutMakerLines) {
     ImGui::SetCursorPos(ImVec2(60, y));
-    ImGui::TextUnformatted(line.data(), line.data() + line.size());
+    TextUnformatted(line);
     y = ImGui::GetCursorPosY();
   }
   ImGui::PopTextWrapPos();
@@ -191,9 +192,9 @@ void Dialogs::DrawQuickHelp() {
   float y = boxTop.y + rowHeight + 2 - ImGui::GetWindowPos().y;
   for (const KeyHelp& key : kQuickHelpKeys) {
     ImGui::SetCursorPos(ImVec2(30, y));
-    ImGui::TextUnformatted(key.key.data(), key.key.data() + key.key.size());
+    TextUnformatted(key.key);
     ImGui::SetCursorPos(ImVec2(150, y));
-    ImGui::TextUnformatted(key.action.data(), key.action.data() + key.action.size());
+    TextUnformatted(key.action);
     y += rowHeight;
   }
   if (OkButton(true)) {

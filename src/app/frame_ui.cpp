@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "app/app_strings.h"
+#include "app/imgui_text.h"
 #include "app/menu_resources.h"
 #include "app/yorl_app.h"
 
@@ -143,8 +144,7 @@ MenuBarResult DrawMenuBar(const YorlApp& app) {
         result.chosen = item.command;
       }
       if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
-        result.itemHighlighted = true;
-        result.prompt = CommandPrompt(item.command);
+        result.highlighted = item.command;
       }
     }
     ImGui::EndMenu();
@@ -188,16 +188,8 @@ void DrawStatusBar(float top, float width, std::string_view message, const std::
     draw->AddLine(origin, ImVec2(origin.x + width, origin.y), kHighlight);
     const float padding = 4;
     const float gap = 2;
-    const float sizeWidth =
-        ImGui::CalcTextSize(kSizePanePlaceholder.data(),
-                            kSizePanePlaceholder.data() + kSizePanePlaceholder.size())
-            .x +
-        2 * padding;
-    const float fpsWidth =
-        ImGui::CalcTextSize(kFpsPanePlaceholder.data(),
-                            kFpsPanePlaceholder.data() + kFpsPanePlaceholder.size())
-            .x +
-        2 * padding;
+    const float sizeWidth = CalcTextSize(kSizePanePlaceholder).x + 2 * padding;
+    const float fpsWidth = CalcTextSize(kFpsPanePlaceholder).x + 2 * padding;
     const float paneTop = origin.y + 3;
     const float paneBottom = origin.y + kStatusBarHeight - 2;
     const float fpsLeft = origin.x + width - gap - fpsWidth;
@@ -220,8 +212,7 @@ void DrawStatusBar(float top, float width, std::string_view message, const std::
       }
       Edge(draw, ImVec2(pane.left, paneTop), ImVec2(pane.right, paneBottom), true);
       draw->PushClipRect(ImVec2(pane.left + 1, paneTop), ImVec2(pane.right - 1, paneBottom), true);
-      draw->AddText(ImVec2(pane.left + padding, textY), kText, pane.text.data(),
-                    pane.text.data() + pane.text.size());
+      AddText(*draw, ImVec2(pane.left + padding, textY), kText, pane.text);
       draw->PopClipRect();
     }
   }

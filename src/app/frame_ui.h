@@ -24,9 +24,8 @@ void ApplyClassicStyle();
 
 struct MenuBarResult {
   CommandId chosen = kCmdNone;
-  bool itemHighlighted = false;  // a menu item is under the mouse: show its prompt
-  std::string_view prompt;
-  float height = 0;  // window pixels
+  CommandId highlighted = kCmdNone;  // the menu item under the mouse: show its prompt
+  float height = 0;                  // window pixels
 };
 
 MenuBarResult DrawMenuBar(const YorlApp& app);

@@ -22,6 +22,7 @@
 #include "app/frame_ui.h"
 #include "app/ini_settings_store.h"
 #include "app/keyboard_poll.h"
+#include "app/menu_resources.h"
 #include "app/png_file.h"
 #include "app/sdl_music_player.h"
 #include "app/title_resource.h"
@@ -485,9 +486,12 @@ void MainWindow::DrawInterface() {
   if (tool != kCmdNone) {
     chosen.push_back(tool);
   }
+  // The prompt of the menu item under the mouse; the idle text for one without.
   std::string_view message = kIdleText;
-  if (menu.itemHighlighted) {
-    message = menu.prompt;
+  if (menu.highlighted != kCmdNone) {
+    if (!CommandPrompt(menu.highlighted).empty()) {
+      message = CommandPrompt(menu.highlighted);
+    }
   } else if (!note.empty() && int32_t(noteUntil - SDL_GetTicks()) > 0) {
     message = note;
   }
