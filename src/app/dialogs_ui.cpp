@@ -7,6 +7,7 @@
 
 #include "app/app_strings.h"
 #include "app/imgui_text.h"
+#include "app/ui_report.h"
 
 namespace vavodor {
 namespace {
@@ -41,12 +42,25 @@ void Icon(const UiTexture& icon, ImVec2 at) {
                ImVec2(static_cast<float>(icon.width), static_cast<float>(icon.height)));
 }
 
+// Tells the report that dialog is open, with its OK button the item just drawn.
+void ReportOk(UiReport* report, const char* dialog) {
+  if (report == nullptr) {
+    return;
+  }
+  report->SetDialog(dialog);
+  const ImVec2 a = ImGui::GetItemRectMin();
+  const ImVec2 b = ImGui::GetItemRectMax();
+  report->Place("ok", a.x, a.y, b.x, b.y, true);
+}
+
 // The OK button at the bottom, centred or at the right; true when pressed (or Enter).
-bool OkButton(bool centred) {
+bool OkButton(bool centred, UiReport* report, const char* dialog) {
   const ImVec2 size = ImGui::GetWindowSize();
   const float x = centred ? (size.x - kOkWidth) / 2 : size.x - kOkWidth - 12;
   ImGui::SetCursorPos(ImVec2(x, size.y - ImGui::GetFrameHeight() - 10));
-  return ImGui::Button("OK", ImVec2(kOkWidth, 0)) || DismissKey();
+  const bool pressed = ImGui::Button("OK", ImVec2(kOkWidth, 0));
+  ReportOk(report, dialog);
+  return pressed || DismissKey();
 }
 
 // The caption is white on the title bar's navy; the rest of the dialog black on grey.
@@ -133,7 +147,7 @@ void Dialogs::DrawAbout(const UiTexture& icon, const std::string& presentationLi
   ImGui::PushTextWrapPos(ImGui::GetWindowWidth() - 12);
   ImGui::TextUnformatted(presentationLine.c_str());  // control 1000
   ImGui::PopTextWrapPos();
-  if (OkButton(false)) {
+  if (OkButton(false, report, "about")) {
     ImGui::CloseCurrentPopup();
     current = kCmdNone;
   }
@@ -155,7 +169,7 @@ void Dialogs::DrawAboutMaker(const UiTexture& icon) {
     y = ImGui::GetCursorPosY();
   }
   ImGui::PopTextWrapPos();
-  if (OkButton(false)) {
+  if (OkButton(false, report, "aboutmaker")) {
     ImGui::CloseCurrentPopup();
     current = kCmdNone;
   }
@@ -197,7 +211,7 @@ void Dialogs::DrawQuickHelp() {
     TextUnformatted(key.action);
     y += rowHeight;
   }
-  if (OkButton(true)) {
+  if (OkButton(true, report, "quickhelp")) {
     ImGui::CloseCurrentPopup();
     current = kCmdNone;
   }
@@ -233,7 +247,9 @@ void Dialogs::DrawMessage(Message& message) {
   ImGui::PopTextWrapPos();
   ImGui::Dummy(ImVec2(0, 8));
   ImGui::SetCursorPosX((ImGui::GetWindowWidth() - kOkWidth) / 2);
-  const bool ok = ImGui::Button("OK", ImVec2(kOkWidth, 0)) || DismissKey();
+  bool ok = ImGui::Button("OK", ImVec2(kOkWidth, 0));
+  ReportOk(report, "message");
+  ok = ok || DismissKey();
   if (ok) {
     ImGui::CloseCurrentPopup();
   }

@@ -13,6 +13,7 @@
 
 namespace vavodor {
 
+class UiReport;
 class YorlApp;
 
 // Heights of the bars' window rectangles, window pixels.
@@ -28,11 +29,18 @@ struct MenuBarResult {
   float height = 0;                  // window pixels
 };
 
-MenuBarResult DrawMenuBar(const YorlApp& app);
+// report: null, or where the test runs are told what is drawn.
+MenuBarResult DrawMenuBar(const YorlApp& app, UiReport* report);
+
+struct ToolBarResult {
+  CommandId chosen = kCmdNone;
+  CommandId hovered = kCmdNone;  // the button under the mouse: show its prompt
+};
 
 // The tool bar's window spans the width at top (window pixels); buttons use the strip of
 // images, one 32 × 32 image per button.
-CommandId DrawToolBar(const YorlApp& app, const UiTexture& strip, float top, float width);
+ToolBarResult DrawToolBar(const YorlApp& app, const UiTexture& strip, float top, float width,
+                          UiReport* report);
 
 // The status bar at top, width wide: message pane, size pane, frame-rate pane.
 void DrawStatusBar(float top, float width, std::string_view message, const std::string& sizeText,

@@ -26,6 +26,7 @@
 #include "app/png_file.h"
 #include "app/sdl_music_player.h"
 #include "app/title_resource.h"
+#include "app/ui_report.h"
 #include "app/ui_textures.h"
 #include "app/view_presenter.h"
 #include "app/yorl_app.h"
@@ -99,6 +100,7 @@ class MainWindow : public ShellHost {
   void LoadResources();
   void PumpEvents();
   void HandleKey(const SDL_KeyboardEvent& key);
+  void RunCommand(CommandId command);
   void OnFrameSized();
   void AdvanceLoad();
   void FinishLoad();
@@ -110,6 +112,7 @@ class MainWindow : public ShellHost {
   void SaveWindowPicture(int32_t drawableWidth, int32_t drawableHeight);
   void ShowMessage(const std::string& text, MessageIcon icon);
   void Note(std::string text);
+  void Tell(const std::string& lines);
   void ShutDown();
   bool Unattended() const { return options.exitAfter > 0; }
 
@@ -144,6 +147,7 @@ class MainWindow : public ShellHost {
   std::vector<CommandId> chosen;  // from the menu and the tool bar in this pass
   std::string note;
   uint32_t noteUntil = 0;
+  std::unique_ptr<UiReport> report;  // with --report-ui only
 };
 
 MainWindow::~MainWindow() {
@@ -192,7 +196,7 @@ int MainWindow::Run() {
     StepWorld();
     Render();
     for (CommandId command : chosen) {
-      app->OnCommand(command);
+      RunCommand(command);
     }
     chosen.clear();
     const int64_t wait = pacer.WaitAfterFrame(Microseconds());
@@ -271,6 +275,10 @@ bool MainWindow::StartUp() {
     std::fprintf(stderr, "vavodor: music is off: %s\n", musicPlayer->Problem().c_str());
   }
   app = std::make_unique<YorlApp>(*this, *musicPlayer, mode.w, mode.h);
+  if (options.reportUi) {
+    report = std::make_unique<UiReport>();
+    dialogs.SetReport(report.get());
+  }
   app->SetWindowModeAllowed(displayState.accelerated);
   LoadResources();
   OnFrameSized();
@@ -359,7 +367,15 @@ void MainWindow::HandleKey(const SDL_KeyboardEvent& key) {
   }
   const CommandId command = FindAccelerator(StrokeFromEvent(key));
   if (command != kCmdNone) {
-    app->OnCommand(command);
+    RunCommand(command);
+  }
+}
+
+void MainWindow::RunCommand(CommandId command) {
+  if (app->OnCommand(command) && report) {
+    Tell("ran " + std::to_string(command) +
+         (app->GetCommandState(command).checked ? " checked=1" : " checked=0") +
+         " size=" + app->SizePaneText() + "\n");
   }
 }
 
@@ -475,28 +491,43 @@ void MainWindow::PresentView(int32_t drawableWidth, int32_t drawableHeight) {
 void MainWindow::DrawInterface() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  // The backend reads the pointer from SDL's global mouse state, which on X11 follows XInput2
+  // raw motion alone; an X server's test input (Xvfb with xdotool) and some remote desktops send
+  // none, and the pointer would stay where it was. Over the window, its own motion events tell.
+  if (SDL_GetMouseFocus() == window) {
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    ImGui::GetIO().MousePos = ImVec2(float(x), float(y));
+  }
   ImGui::NewFrame();
-  const MenuBarResult menu = DrawMenuBar(*app);
+  const MenuBarResult menu = DrawMenuBar(*app, report.get());
   if (menu.chosen != kCmdNone) {
     chosen.push_back(menu.chosen);
   }
   const float width = ImGui::GetIO().DisplaySize.x;
   const float height = ImGui::GetIO().DisplaySize.y;
-  const CommandId tool = DrawToolBar(*app, toolBarStrip, float(menuHeight), width);
-  if (tool != kCmdNone) {
-    chosen.push_back(tool);
+  const ToolBarResult tool =
+      DrawToolBar(*app, toolBarStrip, float(menuHeight), width, report.get());
+  if (tool.chosen != kCmdNone) {
+    chosen.push_back(tool.chosen);
   }
-  // The prompt of the menu item under the mouse; the idle text for one without.
+  // The prompt of the menu item or button under the mouse; the idle text for one without.
+  const CommandId pointed = menu.highlighted != kCmdNone ? menu.highlighted : tool.hovered;
   std::string_view message = kIdleText;
-  if (menu.highlighted != kCmdNone) {
-    if (!CommandPrompt(menu.highlighted).empty()) {
-      message = CommandPrompt(menu.highlighted);
+  if (pointed != kCmdNone) {
+    if (!CommandPrompt(pointed).empty()) {
+      message = CommandPrompt(pointed);
     }
   } else if (!note.empty() && int32_t(noteUntil - SDL_GetTicks()) > 0) {
     message = note;
   }
   DrawStatusBar(height - kStatusBarHeight, width, message, app->SizePaneText(), app->FpsText());
   dialogs.Draw(programIcon, makerIcon, PresentationAboutText(displayState));
+  if (report) {
+    const WinEngine* engine = app->GetEngine();
+    Tell(report->EndPass(message, engine != nullptr && engine->IsLoaded()));
+  }
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
@@ -556,6 +587,13 @@ void MainWindow::ShowMessage(const std::string& text, MessageIcon icon) {
 void MainWindow::Note(std::string text) {
   note = std::move(text);
   noteUntil = SDL_GetTicks() + kNoteMs;
+}
+
+void MainWindow::Tell(const std::string& lines) {
+  if (!lines.empty()) {
+    std::fputs(lines.c_str(), stdout);
+    std::fflush(stdout);
+  }
 }
 
 void MainWindow::ShutDown() {
