@@ -154,7 +154,7 @@ void ApplyClassicStyle() {
   c[ImGuiCol_ModalWindowDimBg] = ImVec4(0, 0, 0, 0.25f);
 }
 
-MenuBarResult DrawMenuBar(const YorlApp& app, UiReport* report) {
+MenuBarResult DrawMenuBar(const YorlApp& app, bool closeOpenMenu, UiReport* report) {
   MenuBarResult result;
   if (!ImGui::BeginMainMenuBar()) {
     return result;
@@ -187,6 +187,9 @@ MenuBarResult DrawMenuBar(const YorlApp& app, UiReport* report) {
       if (ReportItem(report, "item", item.command, state.enabled)) {
         result.highlighted = item.command;
       }
+    }
+    if (closeOpenMenu) {
+      ImGui::CloseCurrentPopup();
     }
     ImGui::EndMenu();
     ReportMenuTitle(report, title.label, titleLeft, barTop, result.height, true);

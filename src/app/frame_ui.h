@@ -29,8 +29,9 @@ struct MenuBarResult {
   float height = 0;                  // window pixels
 };
 
-// report: null, or where the test runs are told what is drawn.
-MenuBarResult DrawMenuBar(const YorlApp& app, UiReport* report);
+// closeOpenMenu: Escape was pressed; the open drop-down menu closes. report: null, or where
+// the test runs are told what is drawn.
+MenuBarResult DrawMenuBar(const YorlApp& app, bool closeOpenMenu, UiReport* report);
 
 struct ToolBarResult {
   CommandId chosen = kCmdNone;

@@ -143,6 +143,7 @@ class MainWindow : public ShellHost {
   bool worldFailed = false;   // the world did not load: the exit status says so
   bool spacePressed = false;  // a space-bar press since the previous poll
   bool viewPictureWanted = false;
+  bool escapePressed = false;  // since the previous pass: an open menu closes
   int32_t framesAfterLoad = 0;
   std::vector<CommandId> chosen;  // from the menu and the tool bar in this pass
   std::string note;
@@ -361,6 +362,9 @@ void MainWindow::HandleKey(const SDL_KeyboardEvent& key) {
     viewPictureWanted = true;
     return;
   }
+  if (key.keysym.sym == SDLK_ESCAPE) {
+    escapePressed = true;
+  }
   // Under a modal dialog the frame's accelerators are off.
   if (dialogs.AnyOpen()) {
     return;
@@ -501,7 +505,8 @@ void MainWindow::DrawInterface() {
     ImGui::GetIO().MousePos = ImVec2(float(x), float(y));
   }
   ImGui::NewFrame();
-  const MenuBarResult menu = DrawMenuBar(*app, report.get());
+  const MenuBarResult menu = DrawMenuBar(*app, escapePressed, report.get());
+  escapePressed = false;
   if (menu.chosen != kCmdNone) {
     chosen.push_back(menu.chosen);
   }

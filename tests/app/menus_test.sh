@@ -226,9 +226,8 @@ menu_item() {
   expect "state menu=$title dialog=- hover=item:$command status=$(prompt_of "$command")"
   run_pointed "$command"
   if [[ $enabled -eq 0 ]]; then
-    # A disabled item leaves its menu open; a click on its title closes it.
-    point "menu:$title"
-    click
+    # A disabled item leaves its menu open; Escape closes it.
+    xdo key Escape
     expect -E "state menu=- dialog=- .*"
   fi
 }
@@ -274,6 +273,18 @@ menu_item Audio 32823
 for command in 57664 32785 32786; do
   menu_item Help $command
 done
+
+# Escape closes an open menu, and does nothing else.
+for title in File Display Audio Help; do
+  open_menu $title
+  xdo key Escape
+  expect -E "state menu=- dialog=- .*"
+done
+open_menu Display
+point item:32771
+expect "state menu=Display dialog=- hover=item:32771 status=$(prompt_of 32771)"
+xdo key Escape
+expect -E "state menu=- dialog=- .*"
 
 music_before=1
 grep -q "music is off" "$err" && music_before=0
