@@ -5,34 +5,50 @@
 # The program tells where its menus, buttons and dialogs are and what its status bar shows
 # (--report-ui, see src/app/ui_report.h), and each command it runs ("ran ..."). Every step
 # waits for the line that shows its effect and fails at once when the program ends; no step
-# waits for a time. Exits 77 (skipped) when xvfb-run or xdotool is not installed.
+# waits for a time. Exits 77 (skipped) when Xvfb or xdotool is not installed.
 set -uo pipefail
 
 vavodor=$1
 world=$2
 
-if [[ -z ${VAVODOR_UNDER_XVFB:-} ]]; then
-  for tool in xvfb-run xdotool; do
-    if ! command -v $tool >/dev/null; then
-      echo "$tool is not installed (tools/install-deps.sh installs it); skipping"
-      exit 77
-    fi
-  done
-  if [[ ! -f $world/VAVODOR.REZ ]]; then
-    echo "FAILED: no demo world at $world (build the demo_world target)"
-    exit 1
+for tool in Xvfb xdotool; do
+  if ! command -v $tool >/dev/null; then
+    echo "$tool is not installed (tools/install-deps.sh installs it); skipping"
+    exit 77
   fi
-  # A 1280 x 1024 screen: a first run starts Doubled at low detail, a 640 x 400 view.
-  exec env VAVODOR_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+done
+if [[ ! -f $world/VAVODOR.REZ ]]; then
+  echo "FAILED: no demo world at $world (build the demo_world target)"
+  exit 1
 fi
 
 work=$(mktemp -d)
 pid=
+xvfb=
 cleanup() {
   [[ -n $pid ]] && kill "$pid" 2>/dev/null
+  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# An X server of the test's own, on a display number that the server itself finds free
+# (-displayfd). xvfb-run -a picks one before starting the server, so two started together can
+# end up on one server, where one program's window takes the other test's clicks. A 1280 x 1024
+# screen: a first run starts Doubled at low detail, a 640 x 400 view.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+xvfb=$!
+deadline=$((SECONDS + 60))
+# The number is told as one line, whole once its newline is there.
+until (($(wc -l <"$work/display") > 0)); do
+  if ! kill -0 "$xvfb" 2>/dev/null || ((SECONDS >= deadline)); then
+    echo "FAILED: Xvfb did not start: $(cat "$work/xvfb.err")"
+    exit 1
+  fi
+  sleep 0.05
+done
+export DISPLAY=:$(head -n 1 "$work/display")
+unset XAUTHORITY WAYLAND_DISPLAY
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 # The display libraries' leaks at exit are no concern here (see window_test.sh).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -228,6 +244,10 @@ menu_item() {
   if [[ $enabled -eq 0 ]]; then
     # A disabled item leaves its menu open; Escape closes it.
     xdo key Escape
+    expect -E "state menu=- dialog=- .*"
+  elif [[ $command != @(57664|32785|32786|32787) ]]; then
+    # The menu closed as the command ran. ImGui takes no click on a menu title in the pass
+    # right after a menu closed, where a click that came during a slow command lands.
     expect -E "state menu=- dialog=- .*"
   fi
 }
