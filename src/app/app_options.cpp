@@ -57,6 +57,10 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
                  "write the window's picture as a PNG file before exiting")
       ->needs(exitAfter);
   cli.set_version_flag("--version", std::string("vavodor ") + kVersion);
+  // For the tests that work the window with the mouse and keys; not for users, so not listed.
+  cli.add_flag("--report-ui", options.reportUi,
+               "tell where the menus, buttons and dialogs are and what they show on stdout")
+      ->group("");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "app/app_strings.h"
+#include "app/imgui_text.h"
+#include "app/ui_report.h"
 
 namespace vavodor {
 namespace {
@@ -40,12 +42,25 @@ void Icon(const UiTexture& icon, ImVec2 at) {
                ImVec2(static_cast<float>(icon.width), static_cast<float>(icon.height)));
 }
 
+// Tells the report that dialog is open, with its OK button the item just drawn.
+void ReportOk(UiReport* report, const char* dialog) {
+  if (report == nullptr) {
+    return;
+  }
+  report->SetDialog(dialog);
+  const ImVec2 a = ImGui::GetItemRectMin();
+  const ImVec2 b = ImGui::GetItemRectMax();
+  report->Place("ok", a.x, a.y, b.x, b.y, true);
+}
+
 // The OK button at the bottom, centred or at the right; true when pressed (or Enter).
-bool OkButton(bool centred) {
+bool OkButton(bool centred, UiReport* report, const char* dialog) {
   const ImVec2 size = ImGui::GetWindowSize();
   const float x = centred ? (size.x - kOkWidth) / 2 : size.x - kOkWidth - 12;
   ImGui::SetCursorPos(ImVec2(x, size.y - ImGui::GetFrameHeight() - 10));
-  return ImGui::Button("OK", ImVec2(kOkWidth, 0)) || DismissKey();
+  const bool pressed = ImGui::Button("OK", ImVec2(kOkWidth, 0));
+  ReportOk(report, dialog);
+  return pressed || DismissKey();
 }
 
 // The caption is white on the title bar's navy; the rest of the dialog black on grey.
@@ -125,14 +140,14 @@ void Dialogs::DrawAbout(const UiTexture& icon, const std::string& presentationLi
   float y = top;
   for (std::string_view line : kAboutLines) {
     ImGui::SetCursorPos(ImVec2(60, y));
-    ImGui::TextUnformatted(line.data(), line.data() + line.size());
+    TextUnformatted(line);
     y += ImGui::GetTextLineHeightWithSpacing();
   }
   ImGui::SetCursorPos(ImVec2(14, y + 8));
   ImGui::PushTextWrapPos(ImGui::GetWindowWidth() - 12);
   ImGui::TextUnformatted(presentationLine.c_str());  // control 1000
   ImGui::PopTextWrapPos();
-  if (OkButton(false)) {
+  if (OkButton(false, report, "about")) {
     ImGui::CloseCurrentPopup();
     current = kCmdNone;
   }
@@ -150,11 +165,11 @@ void Dialogs::DrawAboutMaker(const UiTexture& icon) {
   ImGui::PushTextWrapPos(ImGui::GetWindowWidth() - 12);
   for (std::string_view line : kAboutMakerLines) {
     ImGui::SetCursorPos(ImVec2(60, y));
-    ImGui::TextUnformatted(line.data(), line.data() + line.size());
+    TextUnformatted(line);
     y = ImGui::GetCursorPosY();
   }
   ImGui::PopTextWrapPos();
-  if (OkButton(false)) {
+  if (OkButton(false, report, "aboutmaker")) {
     ImGui::CloseCurrentPopup();
     current = kCmdNone;
   }
@@ -191,12 +206,12 @@ void Dialogs::DrawQuickHelp() {
   float y = boxTop.y + rowHeight + 2 - ImGui::GetWindowPos().y;
   for (const KeyHelp& key : kQuickHelpKeys) {
     ImGui::SetCursorPos(ImVec2(30, y));
-    ImGui::TextUnformatted(key.key.data(), key.key.data() + key.key.size());
+    TextUnformatted(key.key);
     ImGui::SetCursorPos(ImVec2(150, y));
-    ImGui::TextUnformatted(key.action.data(), key.action.data() + key.action.size());
+    TextUnformatted(key.action);
     y += rowHeight;
   }
-  if (OkButton(true)) {
+  if (OkButton(true, report, "quickhelp")) {
     ImGui::CloseCurrentPopup();
     current = kCmdNone;
   }
@@ -232,7 +247,9 @@ void Dialogs::DrawMessage(Message& message) {
   ImGui::PopTextWrapPos();
   ImGui::Dummy(ImVec2(0, 8));
   ImGui::SetCursorPosX((ImGui::GetWindowWidth() - kOkWidth) / 2);
-  const bool ok = ImGui::Button("OK", ImVec2(kOkWidth, 0)) || DismissKey();
+  bool ok = ImGui::Button("OK", ImVec2(kOkWidth, 0));
+  ReportOk(report, "message");
+  ok = ok || DismissKey();
   if (ok) {
     ImGui::CloseCurrentPopup();
   }

@@ -12,6 +12,8 @@
 
 namespace vavodor {
 
+class UiReport;
+
 enum class MessageIcon { kInformation, kExclamation };
 
 class Dialogs {
@@ -21,6 +23,8 @@ class Dialogs {
   void ShowMessage(std::string text, MessageIcon icon);
   bool AnyOpen() const { return current != kCmdNone || !messages.empty(); }
   bool MessageOpen() const { return !messages.empty(); }
+  // Where the test runs are told which dialog is open and where its OK button is; null for none.
+  void SetReport(UiReport* to) { report = to; }
 
   // presentationLine: the About dialog's line on how frames are presented.
   void Draw(const UiTexture& programIcon, const UiTexture& makerIcon,
@@ -40,6 +44,7 @@ class Dialogs {
   CommandId current = kCmdNone;  // the information dialog open, kCmdNone for none
   bool opened = false;           // its popup has been opened
   std::deque<Message> messages;  // shown one after the other
+  UiReport* report = nullptr;
 };
 
 }  // namespace vavodor

@@ -2,8 +2,12 @@
 
 #include <imgui.h>
 
+#include <string>
+
 #include "app/app_strings.h"
+#include "app/imgui_text.h"
 #include "app/menu_resources.h"
+#include "app/ui_report.h"
 #include "app/yorl_app.h"
 
 namespace vavodor {
@@ -49,14 +53,49 @@ bool BeginBar(const char* name, float top, float width, float height) {
   return open;
 }
 
-// One tool-bar button; true when clicked while enabled.
-bool ToolButton(CommandId command, const CommandState& state, const UiTexture& strip,
-                int32_t image) {
+// Tells the report where the item just drawn, kind "item" or "button" of command, is; true when
+// the mouse is over it.
+bool ReportItem(UiReport* report, const char* kind, CommandId command, bool enabled) {
+  const bool hovered = ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled);
+  if (report != nullptr) {
+    const std::string key = kind + (":" + std::to_string(command));
+    const ImVec2 a = ImGui::GetItemRectMin();
+    const ImVec2 b = ImGui::GetItemRectMax();
+    report->Place(key, a.x, a.y, b.x, b.y, enabled);
+    if (hovered) {
+      report->SetHovered(key);
+    }
+  }
+  return hovered;
+}
+
+// A menu title spans from where it began to where the bar's cursor went on after it.
+void ReportMenuTitle(UiReport* report, const std::string& title, float left, float barTop,
+                     float barHeight, bool open) {
+  if (report == nullptr) {
+    return;
+  }
+  const ImVec2 a(left, barTop);
+  const ImVec2 b(ImGui::GetCursorScreenPos().x, barTop + barHeight);
+  const std::string key = "menu:" + title;
+  report->Place(key, a.x, a.y, b.x, b.y, true);
+  if (ImGui::IsMouseHoveringRect(a, b, false)) {
+    report->SetHovered(key);
+  }
+  if (open) {
+    report->SetOpenMenu(title);
+  }
+}
+
+// One tool-bar button; true when clicked while enabled. hovered: the mouse is over it.
+bool ToolButton(CommandId command, const CommandState& state, const UiTexture& strip, int32_t image,
+                UiReport* report, bool& hovered) {
   ImGui::PushID(command);
   const ImVec2 size(kToolBarButtonSize, kToolBarButtonSize);
   const ImVec2 a = ImGui::GetCursorScreenPos();
   const ImVec2 b(a.x + size.x, a.y + size.y);
   const bool clicked = ImGui::InvisibleButton("button", size) && state.enabled;
+  hovered = ReportItem(report, "button", command, state.enabled);
   const bool held = state.enabled && ImGui::IsItemActive() && ImGui::IsItemHovered();
   const bool pushed = held || state.checked;
   ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -115,12 +154,13 @@ void ApplyClassicStyle() {
   c[ImGuiCol_ModalWindowDimBg] = ImVec4(0, 0, 0, 0.25f);
 }
 
-MenuBarResult DrawMenuBar(const YorlApp& app) {
+MenuBarResult DrawMenuBar(const YorlApp& app, bool closeOpenMenu, UiReport* report) {
   MenuBarResult result;
   if (!ImGui::BeginMainMenuBar()) {
     return result;
   }
   result.height = ImGui::GetWindowSize().y;
+  const float barTop = ImGui::GetWindowPos().y;
   for (const Menu& menu : MainMenu()) {
     const MenuLabel title = SplitMenuText(menu.title);
     if (menu.atRightEdge) {
@@ -128,7 +168,9 @@ MenuBarResult DrawMenuBar(const YorlApp& app) {
           ImGui::CalcTextSize(title.label.c_str()).x + ImGui::GetStyle().ItemSpacing.x * 2;
       ImGui::SetCursorPosX(ImGui::GetWindowWidth() - width);
     }
+    const float titleLeft = ImGui::GetCursorScreenPos().x;
     if (!ImGui::BeginMenu(title.label.c_str())) {
+      ReportMenuTitle(report, title.label, titleLeft, barTop, result.height, false);
       continue;
     }
     for (const MenuItem& item : menu.items) {
@@ -142,19 +184,23 @@ MenuBarResult DrawMenuBar(const YorlApp& app) {
       if (ImGui::MenuItem(label.label.c_str(), shortcut, state.checked, state.enabled)) {
         result.chosen = item.command;
       }
-      if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
-        result.itemHighlighted = true;
-        result.prompt = CommandPrompt(item.command);
+      if (ReportItem(report, "item", item.command, state.enabled)) {
+        result.highlighted = item.command;
       }
     }
+    if (closeOpenMenu) {
+      ImGui::CloseCurrentPopup();
+    }
     ImGui::EndMenu();
+    ReportMenuTitle(report, title.label, titleLeft, barTop, result.height, true);
   }
   ImGui::EndMainMenuBar();
   return result;
 }
 
-CommandId DrawToolBar(const YorlApp& app, const UiTexture& strip, float top, float width) {
-  CommandId chosen = kCmdNone;
+ToolBarResult DrawToolBar(const YorlApp& app, const UiTexture& strip, float top, float width,
+                          UiReport* report) {
+  ToolBarResult result;
   if (BeginBar("##toolbar", top, width, kToolBarHeight)) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetWindowPos();
@@ -169,15 +215,20 @@ CommandId DrawToolBar(const YorlApp& app, const UiTexture& strip, float top, flo
         continue;
       }
       ImGui::SetCursorPos(ImVec2(x, kBarPadding));
-      if (ToolButton(command, app.GetCommandState(command), strip, ToolBarImageIndex(command))) {
-        chosen = command;
+      bool hovered = false;
+      if (ToolButton(command, app.GetCommandState(command), strip, ToolBarImageIndex(command),
+                     report, hovered)) {
+        result.chosen = command;
+      }
+      if (hovered) {
+        result.hovered = command;
       }
       x += kToolBarButtonSize;
     }
     ImGui::PopStyleVar();
   }
   ImGui::End();
-  return chosen;
+  return result;
 }
 
 void DrawStatusBar(float top, float width, std::string_view message, const std::string& sizeText,
@@ -188,16 +239,8 @@ void DrawStatusBar(float top, float width, std::string_view message, const std::
     draw->AddLine(origin, ImVec2(origin.x + width, origin.y), kHighlight);
     const float padding = 4;
     const float gap = 2;
-    const float sizeWidth =
-        ImGui::CalcTextSize(kSizePanePlaceholder.data(),
-                            kSizePanePlaceholder.data() + kSizePanePlaceholder.size())
-            .x +
-        2 * padding;
-    const float fpsWidth =
-        ImGui::CalcTextSize(kFpsPanePlaceholder.data(),
-                            kFpsPanePlaceholder.data() + kFpsPanePlaceholder.size())
-            .x +
-        2 * padding;
+    const float sizeWidth = CalcTextSize(kSizePanePlaceholder).x + 2 * padding;
+    const float fpsWidth = CalcTextSize(kFpsPanePlaceholder).x + 2 * padding;
     const float paneTop = origin.y + 3;
     const float paneBottom = origin.y + kStatusBarHeight - 2;
     const float fpsLeft = origin.x + width - gap - fpsWidth;
@@ -220,8 +263,7 @@ void DrawStatusBar(float top, float width, std::string_view message, const std::
       }
       Edge(draw, ImVec2(pane.left, paneTop), ImVec2(pane.right, paneBottom), true);
       draw->PushClipRect(ImVec2(pane.left + 1, paneTop), ImVec2(pane.right - 1, paneBottom), true);
-      draw->AddText(ImVec2(pane.left + padding, textY), kText, pane.text.data(),
-                    pane.text.data() + pane.text.size());
+      AddText(*draw, ImVec2(pane.left + padding, textY), kText, pane.text);
       draw->PopClipRect();
     }
   }

@@ -13,6 +13,7 @@
 
 namespace vavodor {
 
+class UiReport;
 class YorlApp;
 
 // Heights of the bars' window rectangles, window pixels.
@@ -24,16 +25,23 @@ void ApplyClassicStyle();
 
 struct MenuBarResult {
   CommandId chosen = kCmdNone;
-  bool itemHighlighted = false;  // a menu item is under the mouse: show its prompt
-  std::string_view prompt;
-  float height = 0;  // window pixels
+  CommandId highlighted = kCmdNone;  // the menu item under the mouse: show its prompt
+  float height = 0;                  // window pixels
 };
 
-MenuBarResult DrawMenuBar(const YorlApp& app);
+// closeOpenMenu: Escape was pressed; the open drop-down menu closes. report: null, or where
+// the test runs are told what is drawn.
+MenuBarResult DrawMenuBar(const YorlApp& app, bool closeOpenMenu, UiReport* report);
+
+struct ToolBarResult {
+  CommandId chosen = kCmdNone;
+  CommandId hovered = kCmdNone;  // the button under the mouse: show its prompt
+};
 
 // The tool bar's window spans the width at top (window pixels); buttons use the strip of
 // images, one 32 × 32 image per button.
-CommandId DrawToolBar(const YorlApp& app, const UiTexture& strip, float top, float width);
+ToolBarResult DrawToolBar(const YorlApp& app, const UiTexture& strip, float top, float width,
+                          UiReport* report);
 
 // The status bar at top, width wide: message pane, size pane, frame-rate pane.
 void DrawStatusBar(float top, float width, std::string_view message, const std::string& sizeText,

@@ -24,9 +24,11 @@
 #include "app/frame_ui.h"
 #include "app/ini_settings_store.h"
 #include "app/keyboard_poll.h"
+#include "app/menu_resources.h"
 #include "app/png_file.h"
 #include "app/sdl_music_player.h"
 #include "app/title_resource.h"
+#include "app/ui_report.h"
 #include "app/ui_textures.h"
 #include "app/view_presenter.h"
 #include "app/yorl_app.h"
@@ -111,6 +113,7 @@ class MainWindow : public ShellHost {
   void LoadResources();
   void PumpEvents();
   void HandleKey(const SDL_KeyboardEvent& key);
+  void RunCommand(CommandId command);
   void OnFrameSized();
   void AdvanceLoad();
   void FinishLoad();
@@ -123,6 +126,7 @@ class MainWindow : public ShellHost {
   bool SaveWindowPicture(int32_t drawableWidth, int32_t drawableHeight);
   void ShowMessage(const std::string& text, MessageIcon icon);
   void Note(std::string text);
+  void Tell(const std::string& lines);
   void ShutDown();
   bool Unattended() const { return options.exitAfter > 0; }
 
@@ -155,10 +159,12 @@ class MainWindow : public ShellHost {
   bool settingsWarned = false;    // the user was told that the settings cannot be saved
   SteeringKeys steeringKeys;
   bool viewPictureWanted = false;
+  bool escapePressed = false;  // since the previous pass: an open menu closes
   int32_t framesAfterLoad = 0;
   std::vector<CommandId> chosen;  // from the menu and the tool bar in this pass
   std::string note;
   uint32_t noteUntil = 0;
+  std::unique_ptr<UiReport> report;  // with --report-ui only
 };
 
 MainWindow::~MainWindow() {
@@ -207,7 +213,7 @@ int MainWindow::Run() {
     StepWorld();
     Render();
     for (CommandId command : chosen) {
-      app->OnCommand(command);
+      RunCommand(command);
     }
     chosen.clear();
     const int64_t wait = pacer.WaitAfterFrame(Microseconds());
@@ -306,6 +312,10 @@ bool MainWindow::StartUp() {
                  audioProblem.empty() ? musicPlayer->Problem().c_str() : audioProblem.c_str());
   }
   app = std::make_unique<YorlApp>(*this, *musicPlayer, mode.w, mode.h);
+  if (options.reportUi) {
+    report = std::make_unique<UiReport>();
+    dialogs.SetReport(report.get());
+  }
   app->SetWindowModeAllowed(displayState.accelerated);
   LoadResources();
   OnFrameSized();
@@ -392,13 +402,24 @@ void MainWindow::HandleKey(const SDL_KeyboardEvent& key) {
     viewPictureWanted = true;
     return;
   }
+  if (key.keysym.sym == SDLK_ESCAPE) {
+    escapePressed = true;
+  }
   // Under a modal dialog the frame's accelerators are off.
   if (dialogs.AnyOpen()) {
     return;
   }
   const CommandId command = FindAccelerator(StrokeFromEvent(key));
   if (command != kCmdNone) {
-    app->OnCommand(command);
+    RunCommand(command);
+  }
+}
+
+void MainWindow::RunCommand(CommandId command) {
+  if (app->OnCommand(command) && report) {
+    Tell("ran " + std::to_string(command) +
+         (app->GetCommandState(command).checked ? " checked=1" : " checked=0") +
+         " size=" + app->SizePaneText() + "\n");
   }
 }
 
@@ -538,25 +559,44 @@ void MainWindow::PresentView(int32_t drawableWidth, int32_t drawableHeight) {
 void MainWindow::DrawInterface() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  // The backend reads the pointer from SDL's global mouse state, which on X11 follows XInput2
+  // raw motion alone; an X server's test input (Xvfb with xdotool) and some remote desktops send
+  // none, and the pointer would stay where it was. Over the window, its own motion events tell.
+  if (SDL_GetMouseFocus() == window) {
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    ImGui::GetIO().MousePos = ImVec2(float(x), float(y));
+  }
   ImGui::NewFrame();
-  const MenuBarResult menu = DrawMenuBar(*app);
+  const MenuBarResult menu = DrawMenuBar(*app, escapePressed, report.get());
+  escapePressed = false;
   if (menu.chosen != kCmdNone) {
     chosen.push_back(menu.chosen);
   }
   const float width = ImGui::GetIO().DisplaySize.x;
   const float height = ImGui::GetIO().DisplaySize.y;
-  const CommandId tool = DrawToolBar(*app, toolBarStrip, float(menuHeight), width);
-  if (tool != kCmdNone) {
-    chosen.push_back(tool);
+  const ToolBarResult tool =
+      DrawToolBar(*app, toolBarStrip, float(menuHeight), width, report.get());
+  if (tool.chosen != kCmdNone) {
+    chosen.push_back(tool.chosen);
   }
+  // The prompt of the menu item or button under the mouse; the idle text for one without.
+  const CommandId pointed = menu.highlighted != kCmdNone ? menu.highlighted : tool.hovered;
   std::string_view message = kIdleText;
-  if (menu.itemHighlighted) {
-    message = menu.prompt;
+  if (pointed != kCmdNone) {
+    if (!CommandPrompt(pointed).empty()) {
+      message = CommandPrompt(pointed);
+    }
   } else if (!note.empty() && int32_t(noteUntil - SDL_GetTicks()) > 0) {
     message = note;
   }
   DrawStatusBar(height - kStatusBarHeight, width, message, app->SizePaneText(), app->FpsText());
   dialogs.Draw(programIcon, makerIcon, PresentationAboutText(displayState));
+  if (report) {
+    const WinEngine* engine = app->GetEngine();
+    Tell(report->EndPass(message, engine != nullptr && engine->IsLoaded()));
+  }
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
@@ -617,6 +657,13 @@ void MainWindow::ShowMessage(const std::string& text, MessageIcon icon) {
 void MainWindow::Note(std::string text) {
   note = std::move(text);
   noteUntil = SDL_GetTicks() + kNoteMs;
+}
+
+void MainWindow::Tell(const std::string& lines) {
+  if (!lines.empty()) {
+    std::fputs(lines.c_str(), stdout);
+    std::fflush(stdout);
+  }
 }
 
 void MainWindow::ShutDown() {
