@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "app/win_engine.h"
-#include "display/dib_g.h"
+#include "app/screen_engine.h"
 #include "display/display_state.h"
+#include "display/display_surface.h"
 #include "display/frame_convert.h"
-#include "display/pal_id.h"
+#include "display/identity_palette.h"
 #include "display/presenter_gl.h"
 #include "engine/keyboard_controls.h"
 #include "keys_script.h"
@@ -47,7 +47,7 @@ std::array<uint8_t, 768> BenchPalette() {
 }
 
 // A frame that is not flat, so that nothing can be skipped.
-void PaintFrame(CDibG& dib) {
+void PaintFrame(DisplaySurface& dib) {
   for (int32_t y = 0; y < dib.GetHeight(); ++y) {
     uint8_t* row = dib.GetRowPtr(y);
     for (int32_t x = 0; x < dib.GetWidth(); ++x) {
@@ -120,9 +120,9 @@ void BM_Present(benchmark::State& state, bool accelerated) {
   displayState.accelerated = accelerated;
   displayState.orientation = accelerated ? kTopDown : kBottomUp;
   const auto rgb = BenchPalette();
-  CPalId palette;
+  IdentityPalette palette;
   palette.CreateFromTriples(rgb.data());
-  CDibG dib;
+  DisplaySurface dib;
   dib.Create(width, height, &palette);
   PaintFrame(dib);
   PresentTarget target{*presenter, gl.drawableWidth, gl.drawableHeight};
@@ -184,7 +184,7 @@ void BM_RenderThenPresent(benchmark::State& state) {
   }
   const DisplayState saved = displayState;
   PresentTarget target{*presentation.presenter, gl.drawableWidth, gl.drawableHeight};
-  auto engine = std::make_unique<WinEngine>();
+  auto engine = std::make_unique<ScreenEngine>();
   KeyboardControls controls;
   int64_t frame = walk.FrameCount();
   using Clock = std::chrono::steady_clock;
@@ -193,7 +193,7 @@ void BM_RenderThenPresent(benchmark::State& state) {
   for (auto _ : state) {
     if (frame == walk.FrameCount()) {
       state.PauseTiming();
-      engine = std::make_unique<WinEngine>();
+      engine = std::make_unique<ScreenEngine>();
       if (Status s = engine->Load(width, height, displayState.orientation, kDemoArchive, 1);
           !s.ok()) {
         state.SkipWithError(s.message().c_str());

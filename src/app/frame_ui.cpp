@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/app_strings.h"
+#include "app/application.h"
 #include "app/imgui_text.h"
 #include "app/menu_resources.h"
 #include "app/ui_report.h"
-#include "app/yorl_app.h"
 
 namespace vavodor {
 namespace {
@@ -154,7 +154,7 @@ void ApplyClassicStyle() {
   c[ImGuiCol_ModalWindowDimBg] = ImVec4(0, 0, 0, 0.25f);
 }
 
-MenuBarResult DrawMenuBar(const YorlApp& app, bool closeOpenMenu, UiReport* report) {
+MenuBarResult DrawMenuBar(const Application& app, bool closeOpenMenu, UiReport* report) {
   MenuBarResult result;
   if (!ImGui::BeginMainMenuBar()) {
     return result;
@@ -198,7 +198,7 @@ MenuBarResult DrawMenuBar(const YorlApp& app, bool closeOpenMenu, UiReport* repo
   return result;
 }
 
-ToolBarResult DrawToolBar(const YorlApp& app, const UiTexture& strip, float top, float width,
+ToolBarResult DrawToolBar(const Application& app, const UiTexture& strip, float top, float width,
                           UiReport* report) {
   ToolBarResult result;
   if (BeginBar("##toolbar", top, width, kToolBarHeight)) {

@@ -14,7 +14,7 @@
 namespace vavodor {
 
 class UiReport;
-class YorlApp;
+class Application;
 
 // Heights of the bars' window rectangles, window pixels.
 inline constexpr int32_t kToolBarHeight = 45;
@@ -31,7 +31,7 @@ struct MenuBarResult {
 
 // closeOpenMenu: Escape was pressed; the open drop-down menu closes. report: null, or where
 // the test runs are told what is drawn.
-MenuBarResult DrawMenuBar(const YorlApp& app, bool closeOpenMenu, UiReport* report);
+MenuBarResult DrawMenuBar(const Application& app, bool closeOpenMenu, UiReport* report);
 
 struct ToolBarResult {
   CommandId chosen = kCmdNone;
@@ -40,7 +40,7 @@ struct ToolBarResult {
 
 // The tool bar's window spans the width at top (window pixels); buttons use the strip of
 // images, one 32 × 32 image per button.
-ToolBarResult DrawToolBar(const YorlApp& app, const UiTexture& strip, float top, float width,
+ToolBarResult DrawToolBar(const Application& app, const UiTexture& strip, float top, float width,
                           UiReport* report);
 
 // The status bar at top, width wide: message pane, size pane, frame-rate pane.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/app_strings.h"
+#include "app/application.h"
 #include "app/data_folder.h"
 #include "app/dialogs_ui.h"
 #include "app/embedded_resources.h"
@@ -31,10 +32,9 @@
 #include "app/ui_report.h"
 #include "app/ui_textures.h"
 #include "app/view_presenter.h"
-#include "app/yorl_app.h"
-#include "display/dib_g.h"
 #include "display/display_probe.h"
-#include "display/pal_id.h"
+#include "display/display_surface.h"
+#include "display/identity_palette.h"
 #include "display/presenter_gl.h"
 
 namespace vavodor {
@@ -138,15 +138,15 @@ class MainWindow : public ShellHost {
   bool imguiStarted = false;
   Presentation presentation;
   std::unique_ptr<SdlMusicPlayer> musicPlayer;
-  std::unique_ptr<YorlApp> app;
+  std::unique_ptr<Application> app;
   Dialogs dialogs;
   FramePacer pacer;
   UiTexture toolBarStrip;
   UiTexture programIcon;
   UiTexture makerIcon;
   SDL_Cursor* waitCursor = nullptr;
-  CDibG titleSurface;
-  CPalId titlePalette;
+  DisplaySurface titleSurface;
+  IdentityPalette titlePalette;
   bool titleMissing = false;
 
   int32_t menuHeight = kInitialMenuHeight;
@@ -311,7 +311,7 @@ bool MainWindow::StartUp() {
     std::fprintf(stderr, "vavodor: music is off: %s\n",
                  audioProblem.empty() ? musicPlayer->Problem().c_str() : audioProblem.c_str());
   }
-  app = std::make_unique<YorlApp>(*this, *musicPlayer, mode.w, mode.h);
+  app = std::make_unique<Application>(*this, *musicPlayer, mode.w, mode.h);
   if (options.reportUi) {
     report = std::make_unique<UiReport>();
     dialogs.SetReport(report.get());
@@ -464,7 +464,7 @@ void MainWindow::AdvanceLoad() {
 }
 
 void MainWindow::FinishLoad() {
-  const Status status = app->LoadWorld(std::make_unique<WinEngine>(), kArchiveName,
+  const Status status = app->LoadWorld(std::make_unique<ScreenEngine>(), kArchiveName,
                                        displayState.orientation, SDL_GetTicks());
   if (!status) {
     loadStage = LoadStage::kFailed;
@@ -494,7 +494,7 @@ void MainWindow::WarnIfSettingsAreLost() {
 }
 
 void MainWindow::StepWorld() {
-  WinEngine* engine = app->GetEngine();
+  ScreenEngine* engine = app->GetEngine();
   if (engine == nullptr || dialogs.AnyOpen()) {
     steeringKeys.Poll();  // taps meant for a dialog do not steer once it has gone
     return;
@@ -538,7 +538,7 @@ void MainWindow::PresentView(int32_t drawableWidth, int32_t drawableHeight) {
                            float(drawableWidth) / float(std::max(w, 1)),
                            float(drawableHeight) / float(std::max(h, 1)));
   PresentTarget target{viewTarget, drawableWidth, drawableHeight};
-  WinEngine* engine = app->GetEngine();
+  ScreenEngine* engine = app->GetEngine();
   if (engine != nullptr && engine->IsLoaded()) {
     engine->Present(target);
     return;
@@ -594,7 +594,7 @@ void MainWindow::DrawInterface() {
   DrawStatusBar(height - kStatusBarHeight, width, message, app->SizePaneText(), app->FpsText());
   dialogs.Draw(programIcon, makerIcon, PresentationAboutText(displayState));
   if (report) {
-    const WinEngine* engine = app->GetEngine();
+    const ScreenEngine* engine = app->GetEngine();
     Tell(report->EndPass(message, engine != nullptr && engine->IsLoaded()));
   }
   ImGui::Render();

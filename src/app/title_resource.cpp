@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "display/dib_decode.h"
-#include "display/dib_g.h"
+#include "display/display_surface.h"
 #include "render/canvas.h"
 
 namespace vavodor {

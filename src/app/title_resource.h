@@ -1,5 +1,5 @@
-// The title picture as the bitmap resource "TITLE" that the view loads (display/dib_g.h): the
-// program carries it as a BMP file (resources/title.bmp) and registers it at start-up.
+// The title picture as the bitmap resource "TITLE" that the view loads (display/display_surface.h):
+// the program carries it as a BMP file (resources/title.bmp) and registers it at start-up.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The view as a drawing target: a presenter whose destination rectangles are in the view's own
 // coordinates, passed on to the window's presenter moved to where the view sits and scaled from
-// window to drawable pixels. What a view's device context was to the original.
+// window to drawable pixels.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Decoding of the three 8-bit image sources a display surface loads: BMP files, PCX files and
 // packed bitmap resources (an info header, a 256-entry colour table, then bottom-up rows).
-// Platform-free; the surface's loaders (display/dib_g.h) read the bytes and call these.
+// Platform-free; the surface's loaders (display/display_surface.h) read the bytes and call these.
 #pragma once
 
 #include <array>

@@ -3,9 +3,9 @@
 // converts on the CPU. Both draw into the current OpenGL context's draw framebuffer (the
 // window's, unless the caller bound another), leave program, texture and vertex-array bindings
 // at 0 and give back the viewport, blending, scissor, depth and culling state, so a user
-// interface can draw on top afterwards. The display surface (display/dib_g.h) calls them when it
-// presents; the application may call them directly. User-interface thread only, with the GL context
-// current.
+// interface can draw on top afterwards. The display surface (display/display_surface.h) calls them
+// when it presents; the application may call them directly. User-interface thread only, with the GL
+// context current.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +43,7 @@ class Presenter {
                        int32_t drawableHeight) = 0;
 };
 
-// Where a surface presents to: this system's device context, a presenter and the size of the
+// Where a surface presents to: a presenter and the size of the
 // drawable it draws into (pixels).
 struct PresentTarget {
   Presenter& presenter;

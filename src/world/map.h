@@ -61,7 +61,7 @@ class Map {
   void SetCeilingTexture(Sector& sector, uint32_t index);
   void SetWallTexture(Wall& wall, uint32_t index);
 
-  // The editor's accessors, in the order of their slots.
+  // The editor's accessors.
   virtual Wall* GetSelectedWall();
   virtual void SetSelectedWall(Wall* wall);
   virtual Sector* GetSelectedSector();

@@ -8,8 +8,8 @@
 #include "app/png_file.h"
 #include "app/title_resource.h"
 #include "display/dib_decode.h"
-#include "display/dib_g.h"
-#include "display/pal_id.h"
+#include "display/display_surface.h"
+#include "display/identity_palette.h"
 #include "icon_art.h"
 #include "render/canvas.h"
 #include "support/archive_builder.h"
@@ -78,8 +78,8 @@ TEST(TitleResourceTest, BmpBecomesABottomUpPackedBitmapInEitherRowOrder) {
 
 TEST(TitleResourceTest, RegisteredTitleLoadsIntoASurface) {
   ASSERT_TRUE(RegisterTitlePicture(SmallBmp(false)).ok());
-  CDibG surface;
-  CPalId palette;
+  DisplaySurface surface;
+  IdentityPalette palette;
   ASSERT_TRUE(surface.Load(kTitleBitmapName, &palette, kLoadResource).ok());
   EXPECT_EQ(surface.GetWidth(), 3);
   EXPECT_EQ(surface.GetPixel(2, 1), 12);  // y = 0 is the top whatever the memory order

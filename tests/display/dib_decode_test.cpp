@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "display/dib_g.h"
-#include "display/pal_id.h"
+#include "display/display_surface.h"
+#include "display/identity_palette.h"
 #include "display_fixtures.h"
 
 namespace vavodor {
@@ -196,8 +196,8 @@ TEST(SurfaceLoaders, BmpAndPcxFilesLoadTheSamePictureInEitherRowOrder) {
     DisplayStateGuard guard(orientation);
     for (const auto& [path, kind] : {std::pair{bmp.path, kLoadBmp}, {pcx.path, kLoadPcx}}) {
       SCOPED_TRACE(path);
-      CPalId palette;
-      CDibG dib;
+      IdentityPalette palette;
+      DisplaySurface dib;
       ASSERT_TRUE(dib.Load(path, &palette, kind));
       ASSERT_EQ(dib.GetSize(), (DibSize{5, 3}));
       for (int32_t y = 0; y < 3; ++y) {
@@ -215,11 +215,11 @@ TEST(SurfaceLoaders, BmpAndPcxFilesLoadTheSamePictureInEitherRowOrder) {
 
 TEST(SurfaceLoaders, ACreatedPaletteIsKeptAndLoadReplacesAnOlderImage) {
   TempFile bmp("keep.bmp", MakeBmp(4, 2));
-  CPalId palette;
+  IdentityPalette palette;
   std::array<uint8_t, 768> grey{};
   grey.fill(128);
   palette.CreateFromTriples(grey.data());
-  CDibG dib;
+  DisplaySurface dib;
   dib.Create(64, 64, &palette);
   ASSERT_TRUE(dib.LoadFromBmp(bmp.path, &palette));
   EXPECT_EQ(dib.GetSize(), (DibSize{4, 2}));
@@ -230,7 +230,7 @@ TEST(SurfaceLoaders, ACreatedPaletteIsKeptAndLoadReplacesAnOlderImage) {
 
 TEST(SurfaceLoaders, WithoutAPaletteTheSurfaceKeepsTheImageColours) {
   TempFile bmp("nopal.bmp", MakeBmp(4, 2));
-  CDibG dib;
+  DisplaySurface dib;
   ASSERT_TRUE(dib.Load(bmp.path, nullptr, kLoadBmp));
   EXPECT_EQ(dib.GetBitmapInfo()->colorTable[9 * 4 + 2], 9);
   EXPECT_EQ(dib.GetBitmapInfo()->colorTable[9 * 4 + 3], 0);
@@ -239,8 +239,8 @@ TEST(SurfaceLoaders, WithoutAPaletteTheSurfaceKeepsTheImageColours) {
 TEST(SurfaceLoaders, ResourcesAreFoundByNameWithoutRegardToCase) {
   RegisterBitmapResource("Title", MakePackedDib(6, 4));
   DisplayStateGuard guard(kTopDown);
-  CPalId palette;
-  CDibG dib;
+  IdentityPalette palette;
+  DisplaySurface dib;
   ASSERT_TRUE(dib.Load("TITLE", &palette, kLoadResource));
   EXPECT_EQ(dib.GetPixel(5, 3), TestPixel(5, 3));
   EXPECT_EQ(dib.GetPixel(0, 0), TestPixel(0, 0));
@@ -252,7 +252,7 @@ TEST(SurfaceLoaders, ResourcesAreFoundByNameWithoutRegardToCase) {
 TEST(SurfaceLoaders, LoadIntoNeedsTheSourceSizeAndKeepsTheSurface) {
   TempFile small("into_small.pcx", MakePcx(4, 2, 4, LiteralPcxData(4, 2, 4)));
   TempFile other("into_other.pcx", MakePcx(8, 2, 8, LiteralPcxData(8, 2, 8)));
-  CDibG dib;
+  DisplaySurface dib;
   dib.Create(4, 2, nullptr);
   uint8_t* bits = dib.GetBits();
   ASSERT_TRUE(dib.LoadInto(small.path, nullptr, kLoadPcx));
@@ -262,12 +262,12 @@ TEST(SurfaceLoaders, LoadIntoNeedsTheSourceSizeAndKeepsTheSurface) {
   const Status status = dib.LoadPcxInto(other.path, nullptr);
   EXPECT_EQ(status.message(), other.path + ": the image is 8 x 2, the surface 4 x 2");
   EXPECT_EQ(dib.GetPixel(3, 1), 0);
-  CDibG empty;
+  DisplaySurface empty;
   EXPECT_FALSE(empty.LoadPcxInto(small.path, nullptr));
 }
 
 TEST(SurfaceLoaders, UnknownKindsDoNothingAndMissingFilesAreNamed) {
-  CDibG dib;
+  DisplaySurface dib;
   EXPECT_TRUE(dib.Load("whatever", nullptr, 3));
   EXPECT_TRUE(dib.LoadInto("whatever", nullptr, 3));
   EXPECT_FALSE(dib.IsCreated());

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "display/dib_g.h"
 #include "display/display_probe.h"
+#include "display/display_surface.h"
 #include "display/frame_convert.h"
-#include "display/pal_id.h"
+#include "display/identity_palette.h"
 #include "display_fixtures.h"
 #include "hidden_gl_window.h"
 
@@ -60,7 +60,7 @@ class PresenterGlTest : public ::testing::Test {
 
   // Clears the drawable, presents source of dib into dest and compares every drawable pixel with
   // the CPU's idea of it; what names the case in a failure.
-  void ExpectPresented(CDibG& dib, PresentTarget& presentTarget, const PixelLookup& lookup,
+  void ExpectPresented(DisplaySurface& dib, PresentTarget& presentTarget, const PixelLookup& lookup,
                        const PresentRect& source, const PresentRect& dest, const std::string& what);
 
   // The drawable as RGBA rows, top row first.
@@ -82,7 +82,7 @@ class PresenterGlTest : public ::testing::Test {
 };
 
 // What a nearest-neighbour stretch of source into dest shows at drawable pixel (x, y).
-uint32_t Expected(const CDibG& dib, const PixelLookup& lookup, const PresentRect& source,
+uint32_t Expected(const DisplaySurface& dib, const PixelLookup& lookup, const PresentRect& source,
                   const PresentRect& dest, int32_t x, int32_t y) {
   if (x < dest.x || x >= dest.x + dest.width || y < dest.y || y >= dest.y + dest.height) {
     return kClear;
@@ -92,7 +92,7 @@ uint32_t Expected(const CDibG& dib, const PixelLookup& lookup, const PresentRect
   return lookup[dib.GetPixel(sx, sy)];
 }
 
-void PresenterGlTest::ExpectPresented(CDibG& dib, PresentTarget& presentTarget,
+void PresenterGlTest::ExpectPresented(DisplaySurface& dib, PresentTarget& presentTarget,
                                       const PixelLookup& lookup, const PresentRect& source,
                                       const PresentRect& dest, const std::string& what) {
   Clear();
@@ -126,9 +126,9 @@ TEST_F(PresenterGlTest, BothPathsShowTheFrameUprightInEitherRowOrder) {
     EXPECT_EQ(presenter->IsAccelerated(), accelerated);
     for (int32_t orientation : {kBottomUp, kTopDown}) {
       testing::DisplayStateGuard guard(orientation, accelerated);
-      CPalId palette;
+      IdentityPalette palette;
       palette.CreateFromTriples(rgb.data());
-      CDibG dib;
+      DisplaySurface dib;
       dib.Create(10, 5, &palette);  // stride 12: the padding must not show
       for (int32_t y = 0; y < 5; ++y) {
         for (int32_t x = 0; x < 10; ++x) {
@@ -163,9 +163,9 @@ TEST_F(PresenterGlTest, AWideFrameShowsEveryBandInPlace) {
     ASSERT_NE(presenter, nullptr) << error;
     for (int32_t orientation : {kBottomUp, kTopDown}) {
       testing::DisplayStateGuard guard(orientation, accelerated);
-      CPalId palette;
+      IdentityPalette palette;
       palette.CreateFromTriples(rgb.data());
-      CDibG dib;
+      DisplaySurface dib;
       dib.Create(2048, 40, &palette);  // 16 rows a band: bands of 16, 16 and 8 rows
       for (int32_t y = 0; y < 40; ++y) {
         for (int32_t x = 0; x < 2048; ++x) {

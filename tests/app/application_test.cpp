@@ -1,4 +1,4 @@
-#include "app/yorl_app.h"
+#include "app/application.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ class FakeHost : public ShellHost {
 };
 
 // An engine that records what the shell asks of it, without a world.
-class FakeEngine : public WinEngine {
+class FakeEngine : public ScreenEngine {
  public:
   Status Load(int32_t w, int32_t h, int32_t orientation, const char* name,
               uint32_t /*seed*/) override {
@@ -67,7 +67,7 @@ class FakeEngine : public WinEngine {
   void Resize(int32_t w, int32_t h) override { resizes->push_back({w, h}); }
   void SetDestSize(DibSize size) override {
     dests->push_back(size);
-    WinEngine::SetDestSize(size);
+    ScreenEngine::SetDestSize(size);
   }
 
   bool fail = false;
@@ -78,9 +78,9 @@ class FakeEngine : public WinEngine {
   std::vector<DibSize>* dests = nullptr;
 };
 
-class YorlAppTest : public ::testing::Test {
+class ApplicationTest : public ::testing::Test {
  protected:
-  YorlAppTest() : app(host, player, 1280, 1024) {}
+  ApplicationTest() : app(host, player, 1280, 1024) {}
 
   // The frame appears: its view fills the area between the bars, then is placed.
   void ShowFrame() {
@@ -100,13 +100,13 @@ class YorlAppTest : public ::testing::Test {
 
   FakeHost host;
   FakeMusicPlayer player;
-  YorlApp app;
+  Application app;
   FakeEngine* fake = nullptr;
   std::vector<DibSize> resizes;
   std::vector<DibSize> dests;
 };
 
-TEST_F(YorlAppTest, PlacesTheViewCentredAtThePicturesSize) {
+TEST_F(ApplicationTest, PlacesTheViewCentredAtThePicturesSize) {
   ShowFrame();
   // Doubled at low detail on this screen: 640 × 400 in a 740 × 512 area starting at y = 45.
   EXPECT_EQ(host.view, (ViewPlacement{50, 45 + 256 - 200, 640, 400}));
@@ -114,7 +114,7 @@ TEST_F(YorlAppTest, PlacesTheViewCentredAtThePicturesSize) {
   EXPECT_EQ(app.FpsText(), "Fps = ?");
 }
 
-TEST_F(YorlAppTest, LoadsTheWorldAtTheFirstSizeThenAppliesTheStoredOne) {
+TEST_F(ApplicationTest, LoadsTheWorldAtTheFirstSizeThenAppliesTheStoredOne) {
   ShowFrame();
   FakeSettingsStore store;
   store.Set("VavOdor", "DisplaySize", 0);
@@ -133,14 +133,14 @@ TEST_F(YorlAppTest, LoadsTheWorldAtTheFirstSizeThenAppliesTheStoredOne) {
   EXPECT_EQ(host.waitCursor, (std::vector<bool>{true, false}));
 }
 
-TEST_F(YorlAppTest, FirstRunWhileNumRunsIsZero) {
+TEST_F(ApplicationTest, FirstRunWhileNumRunsIsZero) {
   FakeSettingsStore store;
   EXPECT_TRUE(app.ReadSettings(store));
   store.Set("VavOdor", "NumRuns", 1);
   EXPECT_FALSE(app.ReadSettings(store));
 }
 
-TEST_F(YorlAppTest, SettingsAreSavedOnlyWhenTheWorldLoaded) {
+TEST_F(ApplicationTest, SettingsAreSavedOnlyWhenTheWorldLoaded) {
   ShowFrame();
   FakeSettingsStore store;
   app.ReadSettings(store);
@@ -159,7 +159,7 @@ TEST_F(YorlAppTest, SettingsAreSavedOnlyWhenTheWorldLoaded) {
   EXPECT_EQ(player.calls.back(), "close all");
 }
 
-TEST_F(YorlAppTest, StoredModeSevenStartsNormalAndIsSavedAsNormal) {
+TEST_F(ApplicationTest, StoredModeSevenStartsNormalAndIsSavedAsNormal) {
   ShowFrame();
   FakeSettingsStore store;
   store.Set("VavOdor", "DisplaySize", 7);
@@ -169,7 +169,7 @@ TEST_F(YorlAppTest, StoredModeSevenStartsNormalAndIsSavedAsNormal) {
   EXPECT_EQ(store.Get("VavOdor", "DisplaySize"), kSizeNormal);
 }
 
-TEST_F(YorlAppTest, ADisabledCommandDoesNothing) {
+TEST_F(ApplicationTest, ADisabledCommandDoesNothing) {
   ShowFrame();
   ASSERT_TRUE(Load().ok());
   resizes.clear();
@@ -190,7 +190,7 @@ TEST_F(YorlAppTest, ADisabledCommandDoesNothing) {
   EXPECT_EQ(app.Display().displaySize, kSizeWindow);
 }
 
-TEST_F(YorlAppTest, BiggerStopsWhenTheNextSizeWouldNotFit) {
+TEST_F(ApplicationTest, BiggerStopsWhenTheNextSizeWouldNotFit) {
   host.width = 500;
   host.height = 400;  // room 500 × 333
   ShowFrame();
@@ -208,7 +208,7 @@ TEST_F(YorlAppTest, BiggerStopsWhenTheNextSizeWouldNotFit) {
   EXPECT_EQ(app.Display().displaySize, kSizeCustom);
 }
 
-TEST_F(YorlAppTest, ApplyingADisplaySizeRestartsTheFrameRate) {
+TEST_F(ApplicationTest, ApplyingADisplaySizeRestartsTheFrameRate) {
   ShowFrame();
   ASSERT_TRUE(Load().ok());
   const uint32_t start = host.now;
@@ -221,7 +221,7 @@ TEST_F(YorlAppTest, ApplyingADisplaySizeRestartsTheFrameRate) {
   EXPECT_EQ(app.FpsText(), "Fps = ?");
 }
 
-TEST_F(YorlAppTest, ShrinkingTheFrameShrinksThePictureAndResizesTheEngine) {
+TEST_F(ApplicationTest, ShrinkingTheFrameShrinksThePictureAndResizesTheEngine) {
   ShowFrame();
   ASSERT_TRUE(Load().ok());
   // A 500 × 300 area between the bars.
@@ -237,13 +237,13 @@ TEST_F(YorlAppTest, ShrinkingTheFrameShrinksThePictureAndResizesTheEngine) {
   EXPECT_EQ(host.moves[host.moves.size() - 2], last);
 }
 
-TEST_F(YorlAppTest, WithoutAFrameNothingIsPlaced) {
+TEST_F(ApplicationTest, WithoutAFrameNothingIsPlaced) {
   host.hasFrame = false;
   app.ApplyDisplaySize();
   EXPECT_TRUE(host.moves.empty());
 }
 
-TEST_F(YorlAppTest, CommandsThatOpenDialogsOrClose) {
+TEST_F(ApplicationTest, CommandsThatOpenDialogsOrClose) {
   EXPECT_TRUE(app.OnCommand(kCmdAbout));
   EXPECT_TRUE(app.OnCommand(kCmdAboutMaker));
   EXPECT_TRUE(app.OnCommand(kCmdQuickHelp));
@@ -253,7 +253,7 @@ TEST_F(YorlAppTest, CommandsThatOpenDialogsOrClose) {
   EXPECT_FALSE(app.OnCommand(12345));
 }
 
-TEST_F(YorlAppTest, MusicStartsWithTheWorldAndTheCommandSwitchesIt) {
+TEST_F(ApplicationTest, MusicStartsWithTheWorldAndTheCommandSwitchesIt) {
   ShowFrame();
   FakeSettingsStore store;
   app.ReadSettings(store);
@@ -270,7 +270,7 @@ TEST_F(YorlAppTest, MusicStartsWithTheWorldAndTheCommandSwitchesIt) {
   EXPECT_EQ(store.Get("VavOdor", "Music"), 1);
 }
 
-TEST_F(YorlAppTest, WithoutASoundDeviceMusicIsSavedOff) {
+TEST_F(ApplicationTest, WithoutASoundDeviceMusicIsSavedOff) {
   player.device = false;
   ShowFrame();
   FakeSettingsStore store;

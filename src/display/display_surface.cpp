@@ -1,4 +1,4 @@
-#include "display/dib_g.h"
+#include "display/display_surface.h"
 
 #include <algorithm>
 #include <cassert>
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "display/display_state.h"
-#include "display/pal_id.h"
+#include "display/identity_palette.h"
 #include "display/presenter.h"
 
 namespace vavodor {
@@ -37,32 +37,32 @@ int32_t RowOrderOf(const DibHeader& header) {
 DibInfo sharedRgbInfo = MakeSharedInfo();
 DibInfo sharedIndexInfo = MakeSharedInfo();
 
-CDibG::CDibG() = default;
+DisplaySurface::DisplaySurface() = default;
 
-CDibG::~CDibG() {
-  CDibG::Destroy();
+DisplaySurface::~DisplaySurface() {
+  DisplaySurface::Destroy();
 }
 
-bool CDibG::IsValid() const {
+bool DisplaySurface::IsValid() const {
   return GetWidth() > 0 && GetHeight() > 0 && bits != nullptr && !rowTable.empty();
 }
 
-int32_t CDibG::GetHeight() const {
+int32_t DisplaySurface::GetHeight() const {
   return std::abs(info.header.height);
 }
 
-int32_t CDibG::Offset(int32_t x, int32_t y) const {
+int32_t DisplaySurface::Offset(int32_t x, int32_t y) const {
   assert(y >= 0 && y < static_cast<int32_t>(rowTable.size()));
   assert(x >= 0 && x < stride);
   return rowTable[y] + x;
 }
 
-void CDibG::Create(int32_t width, int32_t height, CPalId* newPalette) {
+void DisplaySurface::Create(int32_t width, int32_t height, IdentityPalette* newPalette) {
   // Where a hardware palette had to be realised first, nothing is left to do here.
   CreateDib(width, height, newPalette);
 }
 
-void CDibG::CreateDib(int32_t width, int32_t height, CPalId* newPalette) {
+void DisplaySurface::CreateDib(int32_t width, int32_t height, IdentityPalette* newPalette) {
   if (created) {
     return;
   }
@@ -74,7 +74,7 @@ void CDibG::CreateDib(int32_t width, int32_t height, CPalId* newPalette) {
   created = true;
 }
 
-void CDibG::Destroy() {
+void DisplaySurface::Destroy() {
   if (!created) {
     return;
   }
@@ -83,16 +83,16 @@ void CDibG::Destroy() {
   created = false;
 }
 
-void CDibG::SetWidth(int32_t width) {
+void DisplaySurface::SetWidth(int32_t width) {
   info.header.width = width;
   stride = width > 0 ? DibStride(width) : 0;
 }
 
-void CDibG::SetHeight(int32_t height) {
+void DisplaySurface::SetHeight(int32_t height) {
   info.header.height = displayState.orientation == kTopDown ? -height : height;
 }
 
-void CDibG::SetPalette(CPalId* newPalette) {
+void DisplaySurface::SetPalette(IdentityPalette* newPalette) {
   palette = newPalette;
   if (displayState.colorUsage == kPaletteIndexColors) {
     WriteIndexTable(info.colorTable);
@@ -105,7 +105,7 @@ void CDibG::SetPalette(CPalId* newPalette) {
   }
 }
 
-void CDibG::AllocBits() {
+void DisplaySurface::AllocBits() {
   const int64_t bytes = static_cast<int64_t>(stride) * GetHeight();
   if (bytes <= 0) {
     bits.reset();
@@ -115,7 +115,7 @@ void CDibG::AllocBits() {
   bits = std::make_unique<uint8_t[]>(static_cast<size_t>(bytes));
 }
 
-void CDibG::BuildRowTable() {
+void DisplaySurface::BuildRowTable() {
   const int32_t height = GetHeight();
   rowTable.assign(static_cast<size_t>(height), 0);
   const bool topDown = RowOrderOf(info.header) == kTopDown;
@@ -124,7 +124,7 @@ void CDibG::BuildRowTable() {
   }
 }
 
-void CDibG::SetBits(const uint8_t* source, int32_t sourceOrientation) {
+void DisplaySurface::SetBits(const uint8_t* source, int32_t sourceOrientation) {
   if (bits == nullptr) {
     return;
   }
@@ -137,7 +137,7 @@ void CDibG::SetBits(const uint8_t* source, int32_t sourceOrientation) {
   }
 }
 
-Status CDibG::CopyBits(const CDibG& other, bool copyColors) {
+Status DisplaySurface::CopyBits(const DisplaySurface& other, bool copyColors) {
   if (&other == this) {
     return Status::Ok();
   }
@@ -158,7 +158,7 @@ Status CDibG::CopyBits(const CDibG& other, bool copyColors) {
   return Status::Ok();
 }
 
-CDibG& CDibG::CopyFrom(const CDibG& other) {
+DisplaySurface& DisplaySurface::CopyFrom(const DisplaySurface& other) {
   if (&other != this && GetSize() == other.GetSize()) {
     if (!created) {
       CreateDib(other.GetSize(), other.GetPalette());
@@ -168,7 +168,7 @@ CDibG& CDibG::CopyFrom(const CDibG& other) {
   return *this;
 }
 
-void CDibG::FlipVertical() {
+void DisplaySurface::FlipVertical() {
   const int32_t height = GetHeight();
   if (height <= 1 || bits == nullptr) {
     return;
@@ -183,21 +183,21 @@ void CDibG::FlipVertical() {
   }
 }
 
-void CDibG::Fill(uint8_t index) {
+void DisplaySurface::Fill(uint8_t index) {
   if (bits != nullptr) {
     std::memset(bits.get(), index, static_cast<size_t>(GetImageSize()));
   }
 }
 
-void CDibG::FillRgb(BgrColor color) {
+void DisplaySurface::FillRgb(BgrColor color) {
   Fill(FindNearestColor(color));
 }
 
-DibRect CDibG::GetRect() const {
+DibRect DisplaySurface::GetRect() const {
   return {0, 0, GetWidth() - 1, GetHeight() - 1};
 }
 
-uint8_t CDibG::FindColor(BgrColor color) const {
+uint8_t DisplaySurface::FindColor(BgrColor color) const {
   const auto& table = sharedRgbInfo.colorTable;
   for (int32_t i = 1; i < 256; ++i) {
     if (table[i * 4] == color.blue && table[i * 4 + 1] == color.green &&
@@ -208,7 +208,7 @@ uint8_t CDibG::FindColor(BgrColor color) const {
   return FindNearestColor(color);
 }
 
-uint8_t CDibG::FindNearestColor(BgrColor color) const {
+uint8_t DisplaySurface::FindNearestColor(BgrColor color) const {
   const auto& table = sharedRgbInfo.colorTable;
   int32_t best = 255;
   int32_t bestDistance = kNoColorDistance;
@@ -226,7 +226,8 @@ uint8_t CDibG::FindNearestColor(BgrColor color) const {
 }
 
 template <bool kTransparent>
-void CDibG::CopyRectImpl(const CDibG& source, DibPoint s, DibPoint d, DibSize size) {
+void DisplaySurface::CopyRectImpl(const DisplaySurface& source, DibPoint s, DibPoint d,
+                                  DibSize size) {
   if (!IsValid() || !source.IsValid()) {
     return;
   }
@@ -276,15 +277,16 @@ void CDibG::CopyRectImpl(const CDibG& source, DibPoint s, DibPoint d, DibSize si
   }
 }
 
-void CDibG::CopyRect(const CDibG& source, DibPoint s, DibPoint d, DibSize size) {
+void DisplaySurface::CopyRect(const DisplaySurface& source, DibPoint s, DibPoint d, DibSize size) {
   CopyRectImpl<false>(source, s, d, size);
 }
 
-void CDibG::CopyRectTransparent(const CDibG& source, DibPoint s, DibPoint d, DibSize size) {
+void DisplaySurface::CopyRectTransparent(const DisplaySurface& source, DibPoint s, DibPoint d,
+                                         DibSize size) {
   CopyRectImpl<true>(source, s, d, size);
 }
 
-void CDibG::PresenterColors(uint8_t* rgbTriples) const {
+void DisplaySurface::PresenterColors(uint8_t* rgbTriples) const {
   if (displayState.colorUsage == kPaletteIndexColors && palette != nullptr &&
       palette->IsCreated()) {
     palette->GetRgbTriples(rgbTriples);
@@ -297,8 +299,9 @@ void CDibG::PresenterColors(uint8_t* rgbTriples) const {
   }
 }
 
-void CDibG::StretchBltCore(PresentTarget& target, int32_t xDst, int32_t yDst, int32_t wDst,
-                           int32_t hDst, int32_t xSrc, int32_t ySrc, int32_t wSrc, int32_t hSrc) {
+void DisplaySurface::StretchBltCore(PresentTarget& target, int32_t xDst, int32_t yDst, int32_t wDst,
+                                    int32_t hDst, int32_t xSrc, int32_t ySrc, int32_t wSrc,
+                                    int32_t hSrc) {
   if (!IsValid()) {
     return;
   }
@@ -312,37 +315,38 @@ void CDibG::StretchBltCore(PresentTarget& target, int32_t xDst, int32_t yDst, in
                            target.drawableHeight);
 }
 
-void CDibG::StretchBlt(PresentTarget& target, int32_t xDst, int32_t yDst, int32_t wDst,
-                       int32_t hDst, int32_t xSrc, int32_t ySrc, int32_t wSrc, int32_t hSrc,
-                       int32_t /*rasterOp*/) {
+void DisplaySurface::StretchBlt(PresentTarget& target, int32_t xDst, int32_t yDst, int32_t wDst,
+                                int32_t hDst, int32_t xSrc, int32_t ySrc, int32_t wSrc,
+                                int32_t hSrc, int32_t /*rasterOp*/) {
   StretchBltCore(target, xDst, yDst, wDst, hDst, xSrc, ySrc, wSrc, hSrc);
 }
 
-void CDibG::StretchBlt(PresentTarget& target, const DibRect& dst, const DibRect& src,
-                       int32_t rasterOp) {
+void DisplaySurface::StretchBlt(PresentTarget& target, const DibRect& dst, const DibRect& src,
+                                int32_t rasterOp) {
   StretchBlt(target, dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top, src.left,
              src.top, src.right - src.left, src.bottom - src.top, rasterOp);
 }
 
-void CDibG::StretchBlt(PresentTarget& target, const DibRect& dst, int32_t rasterOp) {
+void DisplaySurface::StretchBlt(PresentTarget& target, const DibRect& dst, int32_t rasterOp) {
   StretchBlt(target, dst, DibRect{0, 0, GetWidth(), GetHeight()}, rasterOp);
 }
 
-void CDibG::StretchBlt(PresentTarget& target, DibPoint dstPoint, DibSize dstSize, DibPoint srcPoint,
-                       DibSize srcSize) {
+void DisplaySurface::StretchBlt(PresentTarget& target, DibPoint dstPoint, DibSize dstSize,
+                                DibPoint srcPoint, DibSize srcSize) {
   StretchBltCore(target, dstPoint.x, dstPoint.y, dstSize.cx, dstSize.cy, srcPoint.x, srcPoint.y,
                  srcSize.cx, srcSize.cy);
 }
 
-void CDibG::BitBlt(PresentTarget& target, int32_t x, int32_t y) {
+void DisplaySurface::BitBlt(PresentTarget& target, int32_t x, int32_t y) {
   StretchBlt(target, x, y, GetWidth(), GetHeight(), 0, 0, GetWidth(), GetHeight(), 0);
 }
 
-void CDibG::BitBlt(PresentTarget& target, DibPoint dst, DibPoint src, DibSize size) {
+void DisplaySurface::BitBlt(PresentTarget& target, DibPoint dst, DibPoint src, DibSize size) {
   StretchBltCore(target, dst.x, dst.y, size.cx, size.cy, src.x, src.y, size.cx, size.cy);
 }
 
-void CDibG::StretchToRect(PresentTarget& target, const DibRect& dst, int32_t /*rasterOp*/) {
+void DisplaySurface::StretchToRect(PresentTarget& target, const DibRect& dst,
+                                   int32_t /*rasterOp*/) {
   StretchBltCore(target, dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top, 0, 0,
                  GetWidth(), GetHeight());
 }

@@ -1,5 +1,5 @@
-// The engine's display surface: a CDibG whose pixel memory is the canvas's frame buffer, so the
-// renderer draws straight into the memory that is presented, with no copy per frame. It owns
+// The engine's display surface: a DisplaySurface whose pixel memory is the canvas's frame buffer,
+// so the renderer draws straight into the memory that is presented, with no copy per frame. It owns
 // the palette built from the world palette.
 //
 // The engine calls Attach once after the canvas is initialised and has its palette, Resize on
@@ -10,17 +10,17 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/dib_g.h"
-#include "display/pal_id.h"
+#include "display/display_surface.h"
+#include "display/identity_palette.h"
 
 namespace vavodor {
 
 class Canvas;
 
-class CCanvasDib : public CDibG {
+class CanvasSurface : public DisplaySurface {
  public:
-  CCanvasDib() = default;
-  ~CCanvasDib() override;
+  CanvasSurface() = default;
+  ~CanvasSurface() override;
 
   // Builds the palette from the canvas's palette (256 × red, green, blue), creates the surface at
   // the canvas's size and makes its memory the canvas's frame buffer. The canvas's row order
@@ -34,13 +34,13 @@ class CCanvasDib : public CDibG {
   void Destroy() override;
 
   Canvas* GetCanvas() const { return canvas; }
-  CPalId* GetOwnPalette() const { return ownPalette.get(); }
+  IdentityPalette* GetOwnPalette() const { return ownPalette.get(); }
 
  private:
   void HandOver();
 
   Canvas* canvas = nullptr;  // the engine's, not owned
-  std::unique_ptr<CPalId> ownPalette;
+  std::unique_ptr<IdentityPalette> ownPalette;
 };
 
 }  // namespace vavodor

@@ -1,4 +1,4 @@
-#include "display/canvas_dib.h"
+#include "display/canvas_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ TEST(CanvasDib, AttachMakesTheSurfaceMemoryTheFrameBuffer) {
     auto rgb = testing::RampTriples();
     Canvas canvas;
     canvas.Init(320, 200, orientation, nullptr, rgb.data());
-    CCanvasDib surface;
+    CanvasSurface surface;
     surface.Attach(&canvas);
     ASSERT_TRUE(surface.IsValid());
     EXPECT_EQ(surface.GetSize(), (DibSize{320, 200}));
@@ -37,9 +37,9 @@ TEST(CanvasDib, ResizeKeepsThePaletteAndHandsOverNewMemory) {
   auto rgb = testing::RampTriples();
   Canvas canvas;
   canvas.Init(320, 200, kBottomUp, nullptr, rgb.data());
-  CCanvasDib surface;
+  CanvasSurface surface;
   surface.Attach(&canvas);
-  CPalId* palette = surface.GetOwnPalette();
+  IdentityPalette* palette = surface.GetOwnPalette();
   // A width that is not a multiple of 4 is brought down, as the canvas does, so both agree.
   surface.Resize(642, 400);
   EXPECT_EQ(surface.GetOwnPalette(), palette);
@@ -57,7 +57,7 @@ TEST(CanvasDib, DestroyLetsGoOfPaletteAndCanvas) {
   auto rgb = testing::RampTriples();
   Canvas canvas;
   canvas.Init(64, 32, displayState.orientation, nullptr, rgb.data());
-  CCanvasDib surface;
+  CanvasSurface surface;
   surface.Attach(&canvas);
   surface.Destroy();
   EXPECT_FALSE(surface.IsCreated());
@@ -72,7 +72,7 @@ TEST(CanvasDib, DestroyLetsGoOfPaletteAndCanvas) {
 TEST(CanvasDib, ACanvasWithoutPaletteGetsABlackOne) {
   Canvas canvas;
   canvas.Init(8, 4, displayState.orientation, nullptr, nullptr);
-  CCanvasDib surface;
+  CanvasSurface surface;
   surface.Attach(&canvas);
   EXPECT_TRUE(surface.IsValid());
   EXPECT_FALSE(surface.GetOwnPalette()->IsCreated());

@@ -35,12 +35,12 @@ inline constexpr int32_t kLoadBmp = 1;
 inline constexpr int32_t kLoadPcx = 2;
 inline constexpr int32_t kLoadResource = 4;
 
-class CPalId {
+class IdentityPalette {
  public:
-  CPalId() = default;
-  virtual ~CPalId() = default;
-  CPalId(const CPalId&) = delete;
-  CPalId& operator=(const CPalId&) = delete;
+  IdentityPalette() = default;
+  virtual ~IdentityPalette() = default;
+  IdentityPalette(const IdentityPalette&) = delete;
+  IdentityPalette& operator=(const IdentityPalette&) = delete;
 
   // 768 bytes: 256 × (red, green, blue).
   void CreateFromTriples(const uint8_t* triples);

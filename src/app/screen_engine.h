@@ -7,16 +7,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/canvas_dib.h"
+#include "display/canvas_surface.h"
 #include "display/presenter.h"
 #include "engine/engine.h"
 
 namespace vavodor {
 
-class WinEngine : public Engine {
+class ScreenEngine : public Engine {
  public:
-  WinEngine() = default;
-  ~WinEngine() override;
+  ScreenEngine() = default;
+  ~ScreenEngine() override;
 
   // Engine::Load, then the surface is made at the canvas's size and lends the canvas its
   // memory; the picture is shown at the rendered size until SetDestSize.
@@ -28,7 +28,7 @@ class WinEngine : public Engine {
   // Loaded, with a valid surface.
   bool IsReady() const override;
 
-  virtual CCanvasDib* GetSurface() const { return surface.get(); }
+  virtual CanvasSurface* GetSurface() const { return surface.get(); }
   virtual DibSize GetSourceSize() const { return sourceSize; }
   virtual DibSize GetDestSize() const { return destSize; }
   virtual void SetDestSize(DibSize size) { destSize = size; }
@@ -36,7 +36,7 @@ class WinEngine : public Engine {
   virtual void Present(PresentTarget& target);
 
  private:
-  std::unique_ptr<CCanvasDib> surface;
+  std::unique_ptr<CanvasSurface> surface;
   DibSize sourceSize;  // pixels, the canvas as the surface reports it
   DibSize destSize;    // pixels, the picture in the view
 };

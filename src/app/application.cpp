@@ -1,4 +1,4 @@
-#include "app/yorl_app.h"
+#include "app/application.h"
 
 #include <cstdio>
 
@@ -12,7 +12,8 @@ constexpr int32_t kMaxPlaceDepth = 4;
 
 }  // namespace
 
-YorlApp::YorlApp(ShellHost& host, MusicPlayer& player, int32_t screenWidth, int32_t screenHeight)
+Application::Application(ShellHost& host, MusicPlayer& player, int32_t screenWidth,
+                         int32_t screenHeight)
     : host(host),
       screenWidth(screenWidth),
       screenHeight(screenHeight),
@@ -20,16 +21,16 @@ YorlApp::YorlApp(ShellHost& host, MusicPlayer& player, int32_t screenWidth, int3
       fpsCounter(host.Milliseconds()),
       music(player) {}
 
-YorlApp::~YorlApp() = default;
+Application::~Application() = default;
 
-bool YorlApp::ReadSettings(SettingsStore& store) {
+bool Application::ReadSettings(SettingsStore& store) {
   settings = ReadAppSettings(store, display, screenWidth, screenHeight);
   music.SetOn(settings.music);
   return settings.numRuns == 0;
 }
 
-Status YorlApp::LoadWorld(std::unique_ptr<WinEngine> newEngine, const char* archiveName,
-                          int32_t orientation, uint32_t seed) {
+Status Application::LoadWorld(std::unique_ptr<ScreenEngine> newEngine, const char* archiveName,
+                              int32_t orientation, uint32_t seed) {
   host.SetWaitCursor(true);
   music.Init();
   if (music.IsAvailable() && music.IsOn() == 1) {
@@ -48,7 +49,7 @@ Status YorlApp::LoadWorld(std::unique_ptr<WinEngine> newEngine, const char* arch
   return status;
 }
 
-bool YorlApp::SaveSettings(SettingsStore& store) {
+bool Application::SaveSettings(SettingsStore& store) {
   if (!engine) {
     return false;
   }
@@ -58,11 +59,11 @@ bool YorlApp::SaveSettings(SettingsStore& store) {
   return true;
 }
 
-CommandState YorlApp::GetCommandState(CommandId command) const {
+CommandState Application::GetCommandState(CommandId command) const {
   return CommandStateFor(command, {display, viewArea, windowModeAllowed, music.Checked()});
 }
 
-bool YorlApp::OnCommand(CommandId command) {
+bool Application::OnCommand(CommandId command) {
   if (!GetCommandState(command).enabled) {
     return false;
   }
@@ -103,7 +104,7 @@ bool YorlApp::OnCommand(CommandId command) {
   return true;
 }
 
-void YorlApp::ToggleMusic() {
+void Application::ToggleMusic() {
   const bool starting = music.IsOn() != 1;
   if (starting) {
     host.SetWaitCursor(true);
@@ -114,11 +115,11 @@ void YorlApp::ToggleMusic() {
   }
 }
 
-void YorlApp::OnFrameSized(const FrameLayout& layout) {
+void Application::OnFrameSized(const FrameLayout& layout) {
   viewArea = AreaBetweenBars(layout);
 }
 
-void YorlApp::ApplyDisplaySize() {
+void Application::ApplyDisplaySize() {
   FrameLayout layout;
   if (!host.GetFrameLayout(layout)) {
     return;
@@ -132,7 +133,7 @@ void YorlApp::ApplyDisplaySize() {
   fpsCounter.Restart(host.Milliseconds());
 }
 
-void YorlApp::PlaceView() {
+void Application::PlaceView() {
   display.UpdateDisplayedSize();
   FrameLayout layout;
   if (!host.GetFrameLayout(layout)) {
@@ -149,7 +150,7 @@ void YorlApp::PlaceView() {
   }
 }
 
-std::string YorlApp::SizePaneText() const {
+std::string Application::SizePaneText() const {
   char text[64];
   std::snprintf(text, sizeof text, "%i x %i  (%s)", display.displayWidth, display.displayHeight,
                 display.highDetail ? "High" : "Low");

@@ -1,30 +1,30 @@
-#include "app/win_engine.h"
+#include "app/screen_engine.h"
 
 namespace vavodor {
 
-WinEngine::~WinEngine() {
-  WinEngine::Unload();
+ScreenEngine::~ScreenEngine() {
+  ScreenEngine::Unload();
 }
 
-Status WinEngine::Load(int32_t renderWidth, int32_t renderHeight, int32_t orientation,
-                       const char* archiveName, uint32_t seed) {
+Status ScreenEngine::Load(int32_t renderWidth, int32_t renderHeight, int32_t orientation,
+                          const char* archiveName, uint32_t seed) {
   Status status = Engine::Load(renderWidth, renderHeight, orientation, archiveName, seed);
   if (!status) {
     return status;
   }
-  surface = std::make_unique<CCanvasDib>();
+  surface = std::make_unique<CanvasSurface>();
   surface->Attach(GetCanvas());
   sourceSize = surface->GetSize();
   destSize = sourceSize;
   return status;
 }
 
-void WinEngine::Unload() {
+void ScreenEngine::Unload() {
   surface.reset();
   Engine::Unload();
 }
 
-void WinEngine::Resize(int32_t width, int32_t height) {
+void ScreenEngine::Resize(int32_t width, int32_t height) {
   if (!surface) {
     return;
   }
@@ -32,11 +32,11 @@ void WinEngine::Resize(int32_t width, int32_t height) {
   sourceSize = surface->GetSize();
 }
 
-bool WinEngine::IsReady() const {
+bool ScreenEngine::IsReady() const {
   return surface && surface->IsValid() && IsLoaded();
 }
 
-void WinEngine::Present(PresentTarget& target) {
+void ScreenEngine::Present(PresentTarget& target) {
   if (!surface) {
     return;
   }

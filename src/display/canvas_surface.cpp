@@ -1,25 +1,25 @@
-#include "display/canvas_dib.h"
+#include "display/canvas_surface.h"
 
 #include "display/display_state.h"
 #include "render/canvas.h"
 
 namespace vavodor {
 
-CCanvasDib::~CCanvasDib() {
-  CCanvasDib::Destroy();
+CanvasSurface::~CanvasSurface() {
+  CanvasSurface::Destroy();
 }
 
-void CCanvasDib::Destroy() {
-  CDibG::Destroy();
+void CanvasSurface::Destroy() {
+  DisplaySurface::Destroy();
   ownPalette.reset();
   canvas = nullptr;
 }
 
-void CCanvasDib::Attach(Canvas* target) {
+void CanvasSurface::Attach(Canvas* target) {
   // Attaching again starts from an empty surface, so the memory always has the canvas's size.
-  CDibG::Destroy();
+  DisplaySurface::Destroy();
   canvas = target;
-  ownPalette = std::make_unique<CPalId>();
+  ownPalette = std::make_unique<IdentityPalette>();
   if (canvas->palette != nullptr) {
     ownPalette->CreateFromTriples(canvas->palette);
   }
@@ -27,11 +27,11 @@ void CCanvasDib::Attach(Canvas* target) {
   HandOver();
 }
 
-void CCanvasDib::Resize(int32_t width, int32_t height) {
+void CanvasSurface::Resize(int32_t width, int32_t height) {
   // The canvas's rows lie exactly width bytes apart, the surface's stride bytes apart: they
   // agree only for widths that are multiples of 4.
   const int32_t evenWidth = width & ~3;
-  CDibG::Destroy();
+  DisplaySurface::Destroy();
   Create(evenWidth, height, ownPalette.get());
   if (canvas == nullptr) {
     return;
@@ -40,7 +40,7 @@ void CCanvasDib::Resize(int32_t width, int32_t height) {
   HandOver();
 }
 
-void CCanvasDib::HandOver() {
+void CanvasSurface::HandOver() {
   // The canvas frees a buffer of its own and rebuilds its row table over the surface's memory.
   canvas->UseExternalPixels(GetBits());
 }

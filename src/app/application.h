@@ -14,8 +14,8 @@
 #include "app/frame_layout.h"
 #include "app/frame_rate.h"
 #include "app/music.h"
+#include "app/screen_engine.h"
 #include "app/settings.h"
-#include "app/win_engine.h"
 #include "engine/keyboard_controls.h"
 
 namespace vavodor {
@@ -37,13 +37,13 @@ class ShellHost {
   virtual void SetWaitCursor(bool on) = 0;
 };
 
-class YorlApp {
+class Application {
  public:
   // The first-run display defaults for the screen; nothing loaded.
-  YorlApp(ShellHost& host, MusicPlayer& player, int32_t screenWidth, int32_t screenHeight);
-  ~YorlApp();
-  YorlApp(const YorlApp&) = delete;
-  YorlApp& operator=(const YorlApp&) = delete;
+  Application(ShellHost& host, MusicPlayer& player, int32_t screenWidth, int32_t screenHeight);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
 
   // From the display probe: Window mode needs the accelerated presentation.
   void SetWindowModeAllowed(bool allowed) { windowModeAllowed = allowed; }
@@ -55,8 +55,8 @@ class YorlApp {
   // Starts the music (when there is a device and music is on), loads engine from archiveName at
   // the rendered size the constructor chose and applies the stored display size. On failure the
   // engine is dropped, nothing is saved at exit, and the message says why.
-  Status LoadWorld(std::unique_ptr<WinEngine> engine, const char* archiveName, int32_t orientation,
-                   uint32_t seed);
+  Status LoadWorld(std::unique_ptr<ScreenEngine> engine, const char* archiveName,
+                   int32_t orientation, uint32_t seed);
   // At exit, only when the world was loaded: writes the settings with one more run and closes
   // the music. False when there was nothing to save.
   bool SaveSettings(SettingsStore& store);
@@ -83,7 +83,7 @@ class YorlApp {
   std::string FpsText() const { return FpsPaneText(fpsCounter.Fps()); }
 
   // Null until LoadWorld has succeeded.
-  WinEngine* GetEngine() const { return engine.get(); }
+  ScreenEngine* GetEngine() const { return engine.get(); }
   const DisplayModel& Display() const { return display; }
   DisplayModel& Display() { return display; }
   const FpsCounter& Fps() const { return fpsCounter; }
@@ -106,7 +106,7 @@ class YorlApp {
   bool windowModeAllowed = false;
   KeyboardControls keyboard;
   int32_t placeDepth = 0;  // nesting of PlaceView through the view's size handler
-  std::unique_ptr<WinEngine> engine;
+  std::unique_ptr<ScreenEngine> engine;
 };
 
 }  // namespace vavodor

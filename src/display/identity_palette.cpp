@@ -1,4 +1,4 @@
-#include "display/pal_id.h"
+#include "display/identity_palette.h"
 
 #include <filesystem>
 #include <fstream>
@@ -40,14 +40,14 @@ Status ReadFileBytes(const std::string& fileName, int64_t offset, bool fromEnd, 
 
 }  // namespace
 
-void CPalId::Build(const std::array<PaletteEntry, kPaletteEntries>& colors) {
+void IdentityPalette::Build(const std::array<PaletteEntry, kPaletteEntries>& colors) {
   // On a palette display the static colours would replace both ends here and the rest would be
   // marked reserved; without one the palette keeps the given colours and flags.
   entries = colors;
   created = true;
 }
 
-void CPalId::CreateFromTriples(const uint8_t* triples) {
+void IdentityPalette::CreateFromTriples(const uint8_t* triples) {
   std::array<PaletteEntry, kPaletteEntries> colors{};
   for (int32_t i = 0; i < kPaletteEntries; ++i) {
     colors[i] = {triples[i * 3], triples[i * 3 + 1], triples[i * 3 + 2], 0};
@@ -55,7 +55,7 @@ void CPalId::CreateFromTriples(const uint8_t* triples) {
   Build(colors);
 }
 
-void CPalId::CreateFromQuads(const uint8_t* quads) {
+void IdentityPalette::CreateFromQuads(const uint8_t* quads) {
   std::array<PaletteEntry, kPaletteEntries> colors{};
   for (int32_t i = 0; i < kPaletteEntries; ++i) {
     colors[i] = {quads[i * 4 + 2], quads[i * 4 + 1], quads[i * 4], 0};
@@ -63,7 +63,7 @@ void CPalId::CreateFromQuads(const uint8_t* quads) {
   Build(colors);
 }
 
-void CPalId::CreateFromBgrTriples(const uint8_t* triples) {
+void IdentityPalette::CreateFromBgrTriples(const uint8_t* triples) {
   std::array<PaletteEntry, kPaletteEntries> colors{};
   for (int32_t i = 0; i < kPaletteEntries; ++i) {
     colors[i] = {triples[i * 3 + 2], triples[i * 3 + 1], triples[i * 3], 0};
@@ -71,7 +71,7 @@ void CPalId::CreateFromBgrTriples(const uint8_t* triples) {
   Build(colors);
 }
 
-Status CPalId::Load(const std::string& fileName, int32_t kind) {
+Status IdentityPalette::Load(const std::string& fileName, int32_t kind) {
   switch (kind) {
     case kLoadBmp:
       return LoadFromBmp(fileName);
@@ -82,15 +82,15 @@ Status CPalId::Load(const std::string& fileName, int32_t kind) {
   }
 }
 
-void CPalId::CreateFromSystem() {
+void IdentityPalette::CreateFromSystem() {
   Build({});
 }
 
-void CPalId::Destroy() {
+void IdentityPalette::Destroy() {
   created = false;
 }
 
-void CPalId::GetColorTable(uint8_t* out) const {
+void IdentityPalette::GetColorTable(uint8_t* out) const {
   if (!created) {
     return;
   }
@@ -102,7 +102,7 @@ void CPalId::GetColorTable(uint8_t* out) const {
   }
 }
 
-void CPalId::GetRgbTriples(uint8_t* out) const {
+void IdentityPalette::GetRgbTriples(uint8_t* out) const {
   if (!created) {
     return;
   }
@@ -113,7 +113,7 @@ void CPalId::GetRgbTriples(uint8_t* out) const {
   }
 }
 
-Status CPalId::LoadFromBmp(const std::string& fileName) {
+Status IdentityPalette::LoadFromBmp(const std::string& fileName) {
   // Just past the 14-byte file header and the 40-byte info header.
   constexpr int64_t kColorTableOffset = 54;
   std::vector<uint8_t> quads;
@@ -125,7 +125,7 @@ Status CPalId::LoadFromBmp(const std::string& fileName) {
   return Status::Ok();
 }
 
-Status CPalId::LoadFromPcx(const std::string& fileName) {
+Status IdentityPalette::LoadFromPcx(const std::string& fileName) {
   std::vector<uint8_t> triples;
   Status status = ReadFileBytes(fileName, kPaletteEntries * 3, true, kPaletteEntries * 3, triples);
   if (!status) {

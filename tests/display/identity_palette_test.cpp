@@ -1,4 +1,4 @@
-#include "display/pal_id.h"
+#include "display/identity_palette.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ TEST(PalId, TheThreeLayoutsGiveTheSameEntries) {
     quads[i * 4] = b, quads[i * 4 + 1] = g, quads[i * 4 + 2] = r, quads[i * 4 + 3] = 0x55;
   }
   bgr[0] = 10, bgr[1] = 20, bgr[2] = 30;
-  CPalId fromRgb, fromBgr, fromQuads;
+  IdentityPalette fromRgb, fromBgr, fromQuads;
   fromRgb.CreateFromTriples(rgb);
   fromBgr.CreateFromBgrTriples(bgr);
   fromQuads.CreateFromQuads(quads);
@@ -52,7 +52,7 @@ TEST(PalId, TheThreeLayoutsGiveTheSameEntries) {
 }
 
 TEST(PalId, ANeverCreatedPaletteWritesNothingAndDestroyUncreates) {
-  CPalId palette;
+  IdentityPalette palette;
   EXPECT_FALSE(palette.IsCreated());
   uint8_t table[1024];
   std::fill(std::begin(table), std::end(table), 0x3C);
@@ -69,18 +69,18 @@ TEST(PalId, LoadsTheColourTablesOfBmpAndPcxFiles) {
   TempFile bmp("pal.bmp", MakeBmp(4, 1));
   TempFile pcx("pal.pcx", MakePcx(4, 1, 4, LiteralPcxData(4, 1, 4)));
   for (const auto& [path, kind] : {std::pair{bmp.path, kLoadBmp}, {pcx.path, kLoadPcx}}) {
-    CPalId palette;
+    IdentityPalette palette;
     ASSERT_TRUE(palette.Load(path, kind)) << path;
     EXPECT_EQ(palette.GetEntries()[200], (PaletteEntry{200, 55, 100, 0})) << path;
   }
-  CPalId untouched;
+  IdentityPalette untouched;
   EXPECT_TRUE(untouched.Load(bmp.path, 3));
   EXPECT_FALSE(untouched.IsCreated());
 }
 
 TEST(PalId, ShortOrMissingFilesLeaveThePaletteUnchanged) {
   TempFile shortFile("pal_short.bmp", std::vector<uint8_t>(500, 1));
-  CPalId palette;
+  IdentityPalette palette;
   std::array<uint8_t, 768> rgb{};
   rgb.fill(9);
   palette.CreateFromTriples(rgb.data());

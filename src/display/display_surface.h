@@ -5,7 +5,7 @@
 // rectangle copies, fills, colour search, vertical flipping and loading from a bitmap resource,
 // a BMP file or a PCX file.
 //
-// The engine owns one CCanvasDib (display/canvas_dib.h) whose memory is the canvas's frame
+// The engine owns one CanvasSurface (display/canvas_surface.h) whose memory is the canvas's frame
 // buffer; the view owns a plain one for the title picture. Platform-free; user-interface thread
 // only.
 #pragma once
@@ -21,7 +21,7 @@
 
 namespace vavodor {
 
-class CPalId;
+class IdentityPalette;
 struct PresentTarget;
 
 // The 40-byte info header that describes the surface. height is positive for bottom-up and
@@ -79,44 +79,44 @@ struct BgrColor {
 extern DibInfo sharedRgbInfo;
 extern DibInfo sharedIndexInfo;
 
-class CDibG {
+class DisplaySurface {
  public:
-  CDibG();
-  virtual ~CDibG();
-  CDibG(const CDibG&) = delete;
-  CDibG& operator=(const CDibG&) = delete;
+  DisplaySurface();
+  virtual ~DisplaySurface();
+  DisplaySurface(const DisplaySurface&) = delete;
+  DisplaySurface& operator=(const DisplaySurface&) = delete;
 
   // Width > 0, height > 0, pixels and row table present.
   bool IsValid() const;
   bool IsCreated() const { return created; }
 
   // Creates the pixel memory for width × height (see CreateDib); nothing when already created.
-  void Create(int32_t width, int32_t height, CPalId* palette);
-  void Create(DibSize size, CPalId* palette) { Create(size.cx, size.cy, palette); }
-  void CreateDib(int32_t width, int32_t height, CPalId* palette);
-  void CreateDib(DibSize size, CPalId* palette) { CreateDib(size.cx, size.cy, palette); }
+  void Create(int32_t width, int32_t height, IdentityPalette* palette);
+  void Create(DibSize size, IdentityPalette* palette) { Create(size.cx, size.cy, palette); }
+  void CreateDib(int32_t width, int32_t height, IdentityPalette* palette);
+  void CreateDib(DibSize size, IdentityPalette* palette) { CreateDib(size.cx, size.cy, palette); }
   // Back to empty: no pixel memory, no row table, not created. The palette stays referenced.
   virtual void Destroy();
 
-  // kLoadBmp, kLoadPcx or kLoadResource (display/pal_id.h); other kinds do nothing. A palette
-  // that is not created yet is built from the source's colours; without a palette the surface
-  // keeps the source's colours. Load replaces whatever the surface held; LoadInto needs a
+  // kLoadBmp, kLoadPcx or kLoadResource (display/identity_palette.h); other kinds do nothing. A
+  // palette that is not created yet is built from the source's colours; without a palette the
+  // surface keeps the source's colours. Load replaces whatever the surface held; LoadInto needs a
   // created surface of the source's size. On failure the surface is unchanged.
-  Status Load(const std::string& name, CPalId* palette, int32_t kind);
-  Status LoadInto(const std::string& name, CPalId* palette, int32_t kind);
-  Status LoadFromResource(const std::string& name, CPalId* palette);
-  Status LoadFromBmp(const std::string& fileName, CPalId* palette);
-  Status LoadFromPcx(const std::string& fileName, CPalId* palette);
-  Status LoadResourceInto(const std::string& name, CPalId* palette);
-  Status LoadBmpInto(const std::string& fileName, CPalId* palette);
-  Status LoadPcxInto(const std::string& fileName, CPalId* palette);
+  Status Load(const std::string& name, IdentityPalette* palette, int32_t kind);
+  Status LoadInto(const std::string& name, IdentityPalette* palette, int32_t kind);
+  Status LoadFromResource(const std::string& name, IdentityPalette* palette);
+  Status LoadFromBmp(const std::string& fileName, IdentityPalette* palette);
+  Status LoadFromPcx(const std::string& fileName, IdentityPalette* palette);
+  Status LoadResourceInto(const std::string& name, IdentityPalette* palette);
+  Status LoadBmpInto(const std::string& fileName, IdentityPalette* palette);
+  Status LoadPcxInto(const std::string& fileName, IdentityPalette* palette);
 
   // Only between surfaces of the same size (an empty one takes the other's size first); copies
   // the rows in memory order and, with copyColors, the colour table. Fails on an invalid
   // surface.
-  Status CopyBits(const CDibG& other, bool copyColors = true);
+  Status CopyBits(const DisplaySurface& other, bool copyColors = true);
   // Copies only when the other surface is not this one and has this one's size.
-  CDibG& CopyFrom(const CDibG& other);
+  DisplaySurface& CopyFrom(const DisplaySurface& other);
   // Swaps memory row i with row height − 1 − i.
   void FlipVertical();
   void Fill(uint8_t index);
@@ -131,7 +131,7 @@ class CDibG {
   uint8_t* GetBits() const { return bits.get(); }
   const int32_t* GetRowTable() const { return rowTable.empty() ? nullptr : rowTable.data(); }
   int32_t GetImageSize() const { return GetHeight() * stride; }
-  CPalId* GetPalette() const { return palette; }
+  IdentityPalette* GetPalette() const { return palette; }
 
   // Pixel access through the row table: y = 0 is the top row whatever the memory order. No
   // bounds are checked (asserted in debug builds).
@@ -154,9 +154,9 @@ class CDibG {
 
   // Copies cx × cy pixels from source at s to this surface at d. The parts of the rectangle
   // outside either surface are left out.
-  void CopyRect(const CDibG& source, DibPoint s, DibPoint d, DibSize size);
+  void CopyRect(const DisplaySurface& source, DibPoint s, DibPoint d, DibSize size);
   // The same, leaving the pixels where the source holds index 0.
-  void CopyRectTransparent(const CDibG& source, DibPoint s, DibPoint d, DibSize size);
+  void CopyRectTransparent(const DisplaySurface& source, DibPoint s, DibPoint d, DibSize size);
 
   // Presenting: the source rectangle of the surface (top row y = 0) stretched into the
   // destination rectangle of the target. The raster operation is not used; copies are always
@@ -178,7 +178,7 @@ class CDibG {
   // The building steps of CreateDib, in its order.
   void SetWidth(int32_t width);
   void SetHeight(int32_t height);
-  void SetPalette(CPalId* newPalette);
+  void SetPalette(IdentityPalette* newPalette);
   void AllocBits();
   void BuildRowTable();
   // Copies height rows of stride bytes; rows are mirrored when sourceOrientation differs from
@@ -195,18 +195,19 @@ class CDibG {
                       int32_t xSrc, int32_t ySrc, int32_t wSrc, int32_t hSrc);
   // Takes the palette from the source when it has none yet; without a palette the colour table
   // takes the source's colours.
-  void AdoptSourceColors(CPalId* givenPalette, const DecodedImage& image);
-  Status LoadDecoded(const DecodedImage& image, CPalId* givenPalette);
-  Status LoadDecodedInto(const DecodedImage& image, CPalId* givenPalette, const std::string& name);
+  void AdoptSourceColors(IdentityPalette* givenPalette, const DecodedImage& image);
+  Status LoadDecoded(const DecodedImage& image, IdentityPalette* givenPalette);
+  Status LoadDecodedInto(const DecodedImage& image, IdentityPalette* givenPalette,
+                         const std::string& name);
   template <bool kTransparent>
-  void CopyRectImpl(const CDibG& source, DibPoint s, DibPoint d, DibSize size);
+  void CopyRectImpl(const DisplaySurface& source, DibPoint s, DibPoint d, DibSize size);
 
   DibInfo info;
   int32_t stride = 0;               // bytes per row, the width brought up to a multiple of 4
   std::unique_ptr<uint8_t[]> bits;  // stride × height bytes
   std::vector<int32_t> rowTable;    // byte offset of each row from bits, row 0 the top
   bool created = false;
-  CPalId* palette = nullptr;  // given at creation, not owned
+  IdentityPalette* palette = nullptr;  // given at creation, not owned
 };
 
 // The bitmap resources of the program, by name (compared without regard to case), each a packed

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <map>
 
-#include "display/dib_g.h"
-#include "display/pal_id.h"
+#include "display/display_surface.h"
+#include "display/identity_palette.h"
 
 namespace vavodor {
 
@@ -53,16 +53,16 @@ const std::vector<uint8_t>* FindBitmapResource(const std::string& name) {
   return it == resources.end() ? nullptr : &it->second;
 }
 
-void CDibG::AdoptSourceColors(CPalId* givenPalette, const DecodedImage& image) {
+void DisplaySurface::AdoptSourceColors(IdentityPalette* givenPalette, const DecodedImage& image) {
   if (givenPalette != nullptr && !givenPalette->IsCreated()) {
     givenPalette->CreateFromQuads(image.colorTable.data());
   }
 }
 
-Status CDibG::LoadDecoded(const DecodedImage& image, CPalId* givenPalette) {
+Status DisplaySurface::LoadDecoded(const DecodedImage& image, IdentityPalette* givenPalette) {
   AdoptSourceColors(givenPalette, image);
   // A surface that already holds an image is emptied first: its memory has the old size.
-  CDibG::Destroy();
+  DisplaySurface::Destroy();
   CreateDib(image.width, image.height, givenPalette);
   if (givenPalette == nullptr) {
     info.colorTable = image.colorTable;
@@ -71,8 +71,8 @@ Status CDibG::LoadDecoded(const DecodedImage& image, CPalId* givenPalette) {
   return Status::Ok();
 }
 
-Status CDibG::LoadDecodedInto(const DecodedImage& image, CPalId* givenPalette,
-                              const std::string& name) {
+Status DisplaySurface::LoadDecodedInto(const DecodedImage& image, IdentityPalette* givenPalette,
+                                       const std::string& name) {
   if (!IsValid() || image.width != GetWidth() || image.height != GetHeight()) {
     return Status::Error(name + ": the image is " + std::to_string(image.width) + " x " +
                          std::to_string(image.height) + ", the surface " +
@@ -83,7 +83,7 @@ Status CDibG::LoadDecodedInto(const DecodedImage& image, CPalId* givenPalette,
   return Status::Ok();
 }
 
-Status CDibG::Load(const std::string& name, CPalId* givenPalette, int32_t kind) {
+Status DisplaySurface::Load(const std::string& name, IdentityPalette* givenPalette, int32_t kind) {
   switch (kind) {
     case kLoadBmp:
       return LoadFromBmp(name, givenPalette);
@@ -96,7 +96,8 @@ Status CDibG::Load(const std::string& name, CPalId* givenPalette, int32_t kind) 
   }
 }
 
-Status CDibG::LoadInto(const std::string& name, CPalId* givenPalette, int32_t kind) {
+Status DisplaySurface::LoadInto(const std::string& name, IdentityPalette* givenPalette,
+                                int32_t kind) {
   switch (kind) {
     case kLoadBmp:
       return LoadBmpInto(name, givenPalette);
@@ -109,37 +110,37 @@ Status CDibG::LoadInto(const std::string& name, CPalId* givenPalette, int32_t ki
   }
 }
 
-Status CDibG::LoadFromResource(const std::string& name, CPalId* givenPalette) {
+Status DisplaySurface::LoadFromResource(const std::string& name, IdentityPalette* givenPalette) {
   DecodedImage image;
   Status status = DecodeResource(name, image);
   return status ? LoadDecoded(image, givenPalette) : status;
 }
 
-Status CDibG::LoadFromBmp(const std::string& fileName, CPalId* givenPalette) {
+Status DisplaySurface::LoadFromBmp(const std::string& fileName, IdentityPalette* givenPalette) {
   DecodedImage image;
   Status status = DecodeFile(fileName, DecodeBmp, image);
   return status ? LoadDecoded(image, givenPalette) : status;
 }
 
-Status CDibG::LoadFromPcx(const std::string& fileName, CPalId* givenPalette) {
+Status DisplaySurface::LoadFromPcx(const std::string& fileName, IdentityPalette* givenPalette) {
   DecodedImage image;
   Status status = DecodeFile(fileName, DecodePcx, image);
   return status ? LoadDecoded(image, givenPalette) : status;
 }
 
-Status CDibG::LoadResourceInto(const std::string& name, CPalId* givenPalette) {
+Status DisplaySurface::LoadResourceInto(const std::string& name, IdentityPalette* givenPalette) {
   DecodedImage image;
   Status status = DecodeResource(name, image);
   return status ? LoadDecodedInto(image, givenPalette, "bitmap resource \"" + name + "\"") : status;
 }
 
-Status CDibG::LoadBmpInto(const std::string& fileName, CPalId* givenPalette) {
+Status DisplaySurface::LoadBmpInto(const std::string& fileName, IdentityPalette* givenPalette) {
   DecodedImage image;
   Status status = DecodeFile(fileName, DecodeBmp, image);
   return status ? LoadDecodedInto(image, givenPalette, fileName) : status;
 }
 
-Status CDibG::LoadPcxInto(const std::string& fileName, CPalId* givenPalette) {
+Status DisplaySurface::LoadPcxInto(const std::string& fileName, IdentityPalette* givenPalette) {
   DecodedImage image;
   Status status = DecodeFile(fileName, DecodePcx, image);
   return status ? LoadDecodedInto(image, givenPalette, fileName) : status;

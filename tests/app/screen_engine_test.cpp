@@ -1,4 +1,4 @@
-#include "app/win_engine.h"
+#include "app/screen_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include "app/view_presenter.h"
 #include "display/display_state.h"
 #include "engine/engine_world.h"
-#include "support/recording_presenter.h"
 #include "render/canvas.h"
+#include "support/recording_presenter.h"
 
 namespace vavodor {
 namespace {
@@ -18,7 +18,7 @@ using test::GridMap;
 using test::RecordingPresenter;
 using test::TempDir;
 
-class WinEngineTest : public ::testing::Test {
+class ScreenEngineTest : public ::testing::Test {
  protected:
   Status Load(int32_t w, int32_t h) {
     const std::string path = test::WriteArchive(dir, EngineWorld(GridMap(3, 3)));
@@ -26,10 +26,10 @@ class WinEngineTest : public ::testing::Test {
   }
 
   TempDir dir;
-  WinEngine engine;
+  ScreenEngine engine;
 };
 
-TEST_F(WinEngineTest, TheSurfacesMemoryIsTheCanvasFrameBuffer) {
+TEST_F(ScreenEngineTest, TheSurfacesMemoryIsTheCanvasFrameBuffer) {
   ASSERT_TRUE(Load(320, 200).ok());
   ASSERT_NE(engine.GetSurface(), nullptr);
   EXPECT_TRUE(engine.IsReady());
@@ -52,7 +52,7 @@ TEST_F(WinEngineTest, TheSurfacesMemoryIsTheCanvasFrameBuffer) {
   EXPECT_TRUE(std::equal(presenter.frame.begin(), presenter.frame.end(), canvas.pixels));
 }
 
-TEST_F(WinEngineTest, ResizeRemakesTheSurfaceAndKeepsTheDestination) {
+TEST_F(ScreenEngineTest, ResizeRemakesTheSurfaceAndKeepsTheDestination) {
   ASSERT_TRUE(Load(320, 200).ok());
   engine.SetDestSize({640, 400});
   engine.Resize(232, 145);
@@ -64,7 +64,7 @@ TEST_F(WinEngineTest, ResizeRemakesTheSurfaceAndKeepsTheDestination) {
   EXPECT_TRUE(engine.IsReady());
 }
 
-TEST_F(WinEngineTest, AFailedLoadLeavesNoSurface) {
+TEST_F(ScreenEngineTest, AFailedLoadLeavesNoSurface) {
   const std::string path = dir.File("MISSING.REZ");
   const Status status = engine.Load(320, 200, displayState.orientation, path.c_str(), 1);
   EXPECT_FALSE(status.ok());
@@ -77,7 +77,7 @@ TEST_F(WinEngineTest, AFailedLoadLeavesNoSurface) {
   EXPECT_EQ(presenter.presents, 0);
 }
 
-TEST_F(WinEngineTest, UnloadReleasesTheSurface) {
+TEST_F(ScreenEngineTest, UnloadReleasesTheSurface) {
   ASSERT_TRUE(Load(320, 200).ok());
   engine.Unload();
   EXPECT_EQ(engine.GetSurface(), nullptr);

@@ -1,10 +1,10 @@
-#include "display/dib_g.h"
+#include "display/display_surface.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "display/pal_id.h"
+#include "display/identity_palette.h"
 #include "display/presenter.h"
 #include "display_fixtures.h"
 #include "support/recording_presenter.h"
@@ -28,7 +28,7 @@ TEST(DibGLayout, StrideAndRowTableInBothOrientations) {
     SCOPED_TRACE(::testing::PrintToString(c.width) + " wide, orientation " +
                  ::testing::PrintToString(c.orientation));
     DisplayStateGuard guard(c.orientation);
-    CDibG dib;
+    DisplaySurface dib;
     EXPECT_FALSE(dib.IsValid());
     dib.Create(c.width, c.height, nullptr);
     ASSERT_TRUE(dib.IsValid());
@@ -52,7 +52,7 @@ TEST(DibGLayout, StrideAndRowTableInBothOrientations) {
 
 TEST(DibGLayout, CreateOnACreatedSurfaceDoesNothingAndDestroyEmptiesIt) {
   DisplayStateGuard guard(kBottomUp);
-  CDibG dib;
+  DisplaySurface dib;
   dib.Create(8, 4, nullptr);
   uint8_t* bits = dib.GetBits();
   dib.Create(16, 16, nullptr);
@@ -68,7 +68,7 @@ TEST(DibGLayout, CreateOnACreatedSurfaceDoesNothingAndDestroyEmptiesIt) {
 }
 
 TEST(DibGLayout, EmptySizeIsCreatedButNotValid) {
-  CDibG dib;
+  DisplaySurface dib;
   dib.Create(0, 10, nullptr);
   EXPECT_TRUE(dib.IsCreated());
   EXPECT_FALSE(dib.IsValid());
@@ -79,7 +79,7 @@ TEST(DibGLayout, EmptySizeIsCreatedButNotValid) {
 TEST(DibGPixels, PixelOperationsAddressRowsFromTheTop) {
   for (int32_t orientation : {kBottomUp, kTopDown}) {
     DisplayStateGuard guard(orientation);
-    CDibG dib;
+    DisplaySurface dib;
     dib.Create(6, 3, nullptr);
     dib.SetPixel(5, 0, 11);
     dib.SetPixel(DibPoint{1, 2}, 22);
@@ -95,7 +95,7 @@ TEST(DibGPixels, PixelOperationsAddressRowsFromTheTop) {
 }
 
 TEST(DibGPixels, FillSetsEveryByteIncludingRowPadding) {
-  CDibG dib;
+  DisplaySurface dib;
   dib.Create(5, 3, nullptr);
   dib.Fill(0xAB);
   for (int32_t i = 0; i < dib.GetImageSize(); ++i) {
@@ -104,13 +104,13 @@ TEST(DibGPixels, FillSetsEveryByteIncludingRowPadding) {
 }
 
 TEST(DibGPixels, FlipVerticalSwapsRowsAndKeepsTheMiddle) {
-  CDibG one;
+  DisplaySurface one;
   one.Create(4, 1, nullptr);
   one.SetPixel(0, 0, 9);
   one.FlipVertical();
   EXPECT_EQ(one.GetPixel(0, 0), 9);
 
-  CDibG dib;
+  DisplaySurface dib;
   dib.Create(4, 3, nullptr);
   for (int32_t y = 0; y < 3; ++y) {
     for (int32_t x = 0; x < 4; ++x) {
@@ -128,7 +128,7 @@ TEST(DibGPixels, FlipVerticalSwapsRowsAndKeepsTheMiddle) {
 TEST(DibGPixels, SetBitsMirrorsOnlyAForeignRowOrder) {
   for (int32_t orientation : {kBottomUp, kTopDown}) {
     DisplayStateGuard guard(orientation);
-    CDibG dib;
+    DisplaySurface dib;
     dib.Create(4, 2, nullptr);
     const uint8_t source[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     dib.SetBits(source, orientation);
@@ -141,7 +141,7 @@ TEST(DibGPixels, SetBitsMirrorsOnlyAForeignRowOrder) {
 }
 
 // A surface whose pixel (x, y) is base + x + 16 y.
-void Paint(CDibG& dib, uint8_t base) {
+void Paint(DisplaySurface& dib, uint8_t base) {
   for (int32_t y = 0; y < dib.GetHeight(); ++y) {
     for (int32_t x = 0; x < dib.GetWidth(); ++x) {
       dib.SetPixel(x, y, static_cast<uint8_t>(base + x + 16 * y));
@@ -161,10 +161,10 @@ TEST(DibGCopies, CopyRectFastAndBytePathsCopyTheSameRectangle) {
   for (int32_t orientation : {kBottomUp, kTopDown}) {
     DisplayStateGuard guard(orientation);
     for (const Case& c : cases) {
-      CDibG source;
+      DisplaySurface source;
       source.Create(16, 6, nullptr);
       Paint(source, 1);
-      CDibG target;
+      DisplaySurface target;
       target.Create(14, 5, nullptr);
       target.Fill(200);
       target.CopyRect(source, c.s, c.d, c.size);
@@ -185,12 +185,12 @@ TEST(DibGCopies, CopyRectFastAndBytePathsCopyTheSameRectangle) {
 
 TEST(DibGCopies, CopyRectTransparentKeepsTargetWhereSourceIsZero) {
   for (DibPoint s : {DibPoint{0, 0}, DibPoint{1, 0}}) {
-    CDibG source;
+    DisplaySurface source;
     source.Create(8, 2, nullptr);
     Paint(source, 1);
     source.SetPixel(s.x + 1, 0, 0);
     source.SetPixel(s.x + 2, 1, 0);
-    CDibG target;
+    DisplaySurface target;
     target.Create(8, 2, nullptr);
     target.Fill(99);
     target.CopyRectTransparent(source, s, {0, 0}, {4, 2});
@@ -203,10 +203,10 @@ TEST(DibGCopies, CopyRectTransparentKeepsTargetWhereSourceIsZero) {
 }
 
 TEST(DibGCopies, CopyRectLeavesOutWhatLiesOutsideEitherSurface) {
-  CDibG source;
+  DisplaySurface source;
   source.Create(8, 4, nullptr);
   Paint(source, 1);
-  CDibG target;
+  DisplaySurface target;
   target.Create(8, 4, nullptr);
   target.Fill(99);
   // Reaches past the target's right and bottom edges and starts left of the source.
@@ -220,21 +220,21 @@ TEST(DibGCopies, CopyRectLeavesOutWhatLiesOutsideEitherSurface) {
 }
 
 TEST(DibGCopies, CopyBitsAndCopyFromCopyOnlyBetweenEqualSizes) {
-  CPalId palette;
+  IdentityPalette palette;
   const auto rgb = RampTriples();
   palette.CreateFromTriples(rgb.data());
-  CDibG source;
+  DisplaySurface source;
   source.Create(6, 3, &palette);
   Paint(source, 1);
 
-  CDibG empty;
+  DisplaySurface empty;
   ASSERT_TRUE(empty.CopyBits(source));
   EXPECT_EQ(empty.GetSize(), source.GetSize());
   EXPECT_EQ(empty.GetPalette(), &palette);
   EXPECT_EQ(empty.GetPixel(5, 2), source.GetPixel(5, 2));
   EXPECT_EQ(empty.GetBitmapInfo()->colorTable, source.GetBitmapInfo()->colorTable);
 
-  CDibG other;
+  DisplaySurface other;
   other.Create(4, 3, nullptr);
   other.Fill(50);
   other.CopyFrom(source);
@@ -243,20 +243,20 @@ TEST(DibGCopies, CopyBitsAndCopyFromCopyOnlyBetweenEqualSizes) {
   ASSERT_TRUE(other.CopyBits(source));
   EXPECT_EQ(other.GetPixel(0, 0), 50);
 
-  CDibG same;
+  DisplaySurface same;
   same.Create(6, 3, nullptr);
   same.CopyFrom(source);
   EXPECT_EQ(same.GetPixel(3, 1), source.GetPixel(3, 1));
   EXPECT_TRUE(same.CopyBits(same));
 
-  CDibG blank;
+  DisplaySurface blank;
   blank.Create(0, 0, nullptr);
-  CDibG alsoBlank;
+  DisplaySurface alsoBlank;
   EXPECT_FALSE(alsoBlank.CopyBits(blank));
 }
 
 TEST(DibGColors, FindColorAndFindNearestColorSearchTheSharedTable) {
-  CPalId palette;
+  IdentityPalette palette;
   std::array<uint8_t, 768> rgb{};
   rgb.fill(255);  // every entry white but those set below
   auto set = [&](int i, uint8_t r, uint8_t g, uint8_t b) {
@@ -270,7 +270,7 @@ TEST(DibGColors, FindColorAndFindNearestColorSearchTheSharedTable) {
   set(12, 104, 100, 100);
   set(20, 96, 100, 100);
   palette.CreateFromTriples(rgb.data());
-  CDibG dib;
+  DisplaySurface dib;
   dib.Create(4, 1, &palette);  // SetPalette fills the shared table
 
   EXPECT_EQ(dib.FindColor({100, 100, 100}), 7);  // the first exact entry
@@ -282,11 +282,11 @@ TEST(DibGColors, FindColorAndFindNearestColorSearchTheSharedTable) {
 }
 
 TEST(DibGColors, FindNearestColorTiesKeepTheLowerIndexAndFarColoursGive255) {
-  CPalId palette;
+  IdentityPalette palette;
   std::array<uint8_t, 768> rgb{};
   rgb.fill(0);
   palette.CreateFromTriples(rgb.data());  // all black
-  CDibG dib;
+  DisplaySurface dib;
   dib.Create(4, 1, &palette);
   EXPECT_EQ(dib.FindNearestColor({0, 0, 0}), 1);
   EXPECT_EQ(dib.FindNearestColor({255, 255, 255}), 1);  // distance 765 < 29999
@@ -294,10 +294,10 @@ TEST(DibGColors, FindNearestColorTiesKeepTheLowerIndexAndFarColoursGive255) {
 }
 
 TEST(DibGColors, SetPaletteFillsColourTableAndSharedDescriptions) {
-  CPalId palette;
+  IdentityPalette palette;
   const auto rgb = RampTriples();
   palette.CreateFromTriples(rgb.data());
-  CDibG dib;
+  DisplaySurface dib;
   dib.Create(4, 1, &palette);
   const auto& table = dib.GetBitmapInfo()->colorTable;
   EXPECT_EQ(table[200 * 4], 100);      // blue
@@ -314,10 +314,10 @@ using test::RecordingPresenter;
 TEST(DibGPresent, StretchBltHandsFramePaletteAndRectanglesToThePresenter) {
   for (int32_t orientation : {kBottomUp, kTopDown}) {
     DisplayStateGuard guard(orientation);
-    CPalId palette;
+    IdentityPalette palette;
     const auto rgb = RampTriples();
     palette.CreateFromTriples(rgb.data());
-    CDibG dib;
+    DisplaySurface dib;
     dib.Create(10, 4, &palette);
     Paint(dib, 1);
     RecordingPresenter presenter;
@@ -354,7 +354,7 @@ TEST(DibGPresent, StretchBltHandsFramePaletteAndRectanglesToThePresenter) {
 }
 
 TEST(DibGPresent, AnInvalidSurfacePresentsNothing) {
-  CDibG dib;
+  DisplaySurface dib;
   RecordingPresenter presenter;
   PresentTarget target{presenter, 100, 100};
   dib.StretchBlt(target, 0, 0, 10, 10, 0, 0, 10, 10);
