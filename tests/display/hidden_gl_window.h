@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace vavodor::testing {
@@ -13,6 +14,14 @@ namespace vavodor::testing {
 class HiddenGlWindow {
  public:
   HiddenGlWindow() {
+    // Without a display SDL falls back to its offscreen driver, whose EGL context the leak
+    // checker of the sanitizer build cannot stop the threads of; that is not a display anyway.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) {
+      reason = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+      return;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       reason = std::string("no display: ") + SDL_GetError();
       return;
