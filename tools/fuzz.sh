@@ -73,7 +73,7 @@ run_one() {
   IFS=$'\t' read -r -a args <<<"${arguments[$name]}"
   # One fork keeps the run going past crashes, slow inputs and memory hogs, each kept as a file.
   "${program[$name]}" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
     -artifact_prefix="$findings/" "${args[@]}" "$corpus" >"$logs/$name.log" 2>&1 || true
 }
 
