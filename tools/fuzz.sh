@@ -62,8 +62,13 @@ fi
 
 logs=$build/fuzz/logs
 mkdir -p "$logs"
+# Scratch files of the harnesses and of libFuzzer's forks, including those a crashed input leaves
+# behind, stay in the build tree and go at the end.
+export TMPDIR=$root/$build/fuzz/tmp
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 start=$(mktemp)
-trap 'rm -f "$start"' EXIT
+trap 'rm -rf "$TMPDIR"' EXIT
 
 run_one() {
   local name=$1
