@@ -2,9 +2,10 @@
 # Builds the fuzz harnesses with clang and libFuzzer (build-fuzz/, -DVAVODOR_FUZZ=ON) and runs
 # them side by side for SECONDS each (60 by default), every harness unless some are named.
 #
-#   tools/fuzz.sh [-j N] [SECONDS] [HARNESS...]
+#   tools/fuzz.sh [-j N] [SECONDS] [HARNESS...] [-- LIBFUZZER-OPTION...]
 #
-# -j N runs at most N harnesses at a time (all at once by default). Each harness grows its own
+# -j N runs at most N harnesses at a time (all at once by default); options after -- go to every
+# harness (-use_value_profile=1, -seed=N, ...). Each harness grows its own
 # corpus in build-fuzz/fuzz/corpus/HARNESS, starting from its seeds, and keeps going after a
 # crash, a slow input or one that runs out of memory: every such input is kept as a file in
 # fuzz/findings/HARNESS/. At the end a table gives each harness's executions, coverage (cov:
@@ -28,7 +29,17 @@ if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
   seconds=$1
   shift
 fi
-wanted=("$@")
+wanted=()
+extra=()
+while [[ $# -gt 0 ]]; do
+  if [[ "$1" == "--" ]]; then
+    shift
+    extra=("$@")
+    break
+  fi
+  wanted+=("$1")
+  shift
+done
 
 "$root/tools/install-deps.sh"
 build=build-fuzz
@@ -77,9 +88,11 @@ run_one() {
   mkdir -p "$corpus" "$findings"
   IFS=$'\t' read -r -a args <<<"${arguments[$name]}"
   # One fork keeps the run going past crashes, slow inputs and memory hogs, each kept as a file.
+  # New inputs go into the first folder given, the corpus; the seed folders are only read.
   "${program[$name]}" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-    -artifact_prefix="$findings/" "${args[@]}" "$corpus" >"$logs/$name.log" 2>&1 || true
+    -artifact_prefix="$findings/" ${extra[@]+"${extra[@]}"} "$corpus" "${args[@]}" \
+    >"$logs/$name.log" 2>&1 || true
 }
 
 echo "fuzz: ${#names[@]} harnesses for $seconds s each, $parallel at a time; logs in $logs/"
