@@ -95,34 +95,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Fail("a read-only archive took a write");
   }
 
-  // Stored back: a new entry, the first entry rewritten larger, another one deleted.
+  // Stored back: a new entry, then the first other entry rewritten larger and the second one
+  // deleted. A damaged archive may refuse a write, but every refusal leaves it as it was.
+  const Bytes added = {'f', 'u', 'z', 'z'};
+  bool addedStored = false;
   std::string grown;
   std::string deleted;
   Bytes grownData;
-  const Bytes added = {'f', 'u', 'z', 'z'};
   {
     ResMgr archive;
     if (!archive.Open(path.c_str(), vavodor::kResReadWrite, 1, kBuckets))
       Fail("opens in memory but not for writing: " + archive.Error());
-    if (!archive.Write("FUZZ.NEW", added.data(), static_cast<uint32_t>(added.size()), "added"))
-      return 0;  // a damaged archive may refuse; it must stay readable, checked below
-    for (const auto& [name, bytes] : inMemory) {
-      if (name == "FUZZ.NEW")
-        continue;
-      if (grown.empty()) {
-        grown = name;
-        grownData = bytes;
-        grownData.insert(grownData.end(), 7, 0xA5);
-        if (!archive.Write(name.c_str(), grownData.data(), static_cast<uint32_t>(grownData.size()),
-                           nullptr))
-          grown.clear();
-      } else if (deleted.empty()) {
-        deleted = name;
-        if (!archive.Delete(name.c_str()))
-          deleted.clear();
-        break;
-      }
+    addedStored =
+        archive.Write("FUZZ.NEW", added.data(), static_cast<uint32_t>(added.size()), "added");
+    auto others = inMemory.begin();
+    if (others != inMemory.end() && others->first == "FUZZ.NEW")
+      ++others;
+    if (addedStored && others != inMemory.end()) {
+      grownData = others->second;
+      grownData.insert(grownData.end(), 7, 0xA5);
+      if (archive.Write(others->first.c_str(), grownData.data(),
+                        static_cast<uint32_t>(grownData.size()), nullptr))
+        grown = others->first;
+      ++others;
+      if (others != inMemory.end() && others->first == "FUZZ.NEW")
+        ++others;
     }
+    if (!grown.empty() && others != inMemory.end() && archive.Delete(others->first.c_str()))
+      deleted = others->first;
     if (!archive.Close())
       Fail("closing after writes failed: " + archive.Error());
   }
@@ -131,13 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fail("the archive no longer opens after writes: " + reopened.Error());
   std::map<std::string, Bytes> after = VisibleEntries(reopened);
   reopened.Close();
-  if (after["FUZZ.NEW"] != added)
+  if (addedStored && after["FUZZ.NEW"] != added)
     Fail("the added entry does not read back");
   if (!grown.empty() && after[grown] != grownData)
     Fail("the rewritten entry \"" + grown + "\" does not read back");
   // A deleted name may show an older copy it had shadowed; everything else is as it was.
   for (const auto& [name, bytes] : inMemory) {
-    if (name == grown || name == deleted || name == "FUZZ.NEW")
+    if (name == grown || name == deleted || (addedStored && name == "FUZZ.NEW"))
       continue;
     if (after.count(name) == 0 || after[name] != bytes)
       Fail("entry \"" + name + "\" lost or changed by writing others");
