@@ -19,7 +19,10 @@ struct CanvasPixel {
 // (2 × viewWidth), the pixel whose area holds the view pixel's centre, and the same for rows.
 // Coordinates are those the view was drawn in: with a window whose drawable has more pixels
 // than the window (a high-resolution screen), the drawable pixel under the mouse and the view's
-// size in drawable pixels.
+// size in drawable pixels. At the program's own sizes (the canvas shown once or twice over) no
+// view pixel's centre lies on the edge between two canvas pixels; at other stretches one can
+// (when the canvas's width or height has more factors of 2 than the view's), and there the
+// presenters' floating point may show either neighbour, this the right or lower one.
 CanvasPixel ViewToCanvas(int32_t x, int32_t y, int32_t viewWidth, int32_t viewHeight,
                          int32_t canvasWidth, int32_t canvasHeight);
 
