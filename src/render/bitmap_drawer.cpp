@@ -184,7 +184,7 @@ void DrawBitmapObject(const BitmapObject& object) {
   const int64_t dv = object.vStep;
   const int32_t rows = b - t;
   uint8_t* const firstRow = canvas.rowTable[t];
-  WithPickRecorder([&](auto pick) {
+  WithPickRecorder([&](auto& pick) {
     for (int32_t x = l; x < r; ++x, u += du) {
       const uint8_t* const texels = picture.columns[u >> 16];
       PictureColumn(texels, lit, firstRow + x, stride, v0, dv, rows);

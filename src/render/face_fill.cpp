@@ -60,7 +60,7 @@ void FillPolygon(Canvas& canvas, uint8_t colour) {
   const int32_t first = std::max(yMin, 0);
   const int32_t end = std::min(yMax, height);
   const int32_t width = canvas.width;
-  WithPickRecorder([&](auto pick) {
+  WithPickRecorder([&](auto& pick) {
     for (int32_t y = first; y < end; ++y) {
       const int32_t lo = std::clamp(std::min(left[y], right[y]) >> 10, 0, width);
       const int32_t hi = std::clamp(std::max(left[y], right[y]) >> 10, 0, width);

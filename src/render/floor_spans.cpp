@@ -102,7 +102,7 @@ void Canvas::DrawFloorSpans(const uint8_t* texture, int32_t heightRel, int32_t n
   const int32_t intensity = rs.currentSector->intensity;
   const int32_t centre = rs.centerColumn;
   const int32_t scale = rs.focal * 4;
-  WithPickRecorder([&](auto pick) {
+  WithPickRecorder([&](auto& pick) {
     for (int32_t y = yMin; y < yMax; ++y) {
       const int32_t xl = leftEdge[y] >> 10;
       int32_t xr = (rightEdge[y] + 1023) >> 10;

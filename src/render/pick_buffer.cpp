@@ -42,4 +42,19 @@ PickResult PickBuffer::Target(uint32_t id) const {
   return targets[id - 1];
 }
 
+void PickRecorder::FlushColumns() {
+  int32_t most = 0;
+  for (int32_t i = 0; i < count; ++i)
+    most = std::max(most, columns[i].n);
+  for (int32_t from = 0; from < most; from += kBandRows) {
+    for (int32_t i = 0; i < count; ++i) {
+      const ColumnSpan& c = columns[i];
+      uint32_t* at = ids + static_cast<ptrdiff_t>(c.y + from) * width + c.x;
+      for (int32_t n = std::min(kBandRows, c.n - from); n > 0; --n, at += width)
+        *at = id;
+    }
+  }
+  count = 0;
+}
+
 }  // namespace vavodor

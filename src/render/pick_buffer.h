@@ -53,28 +53,48 @@ class PickBuffer {
 };
 
 // Records spans of the current target into a pick buffer; the drawers call it with exactly the
-// pixels they write.
+// pixels they write. Columns are written a few at a time, a band of rows across all of them at
+// once, as the wall drawer writes its pixels (render/column_batch.h): a column touches a cache
+// line of the buffer per row, and the columns of one surface lie side by side. What one drawer
+// call gives its recorder never overlaps (a drawer records either columns or rows and pixels),
+// so the ids left are those of writing each span as it comes; the last columns are written when
+// the recorder goes, at the end of the call.
 class PickRecorder {
  public:
   static constexpr bool kOn = true;
   explicit PickRecorder(PickBuffer& buffer)
       : ids(buffer.ids.data()), width(buffer.Width()), id(buffer.current) {}
+  ~PickRecorder() { FlushColumns(); }
+  PickRecorder(const PickRecorder&) = delete;
+  PickRecorder& operator=(const PickRecorder&) = delete;
+
   // n pixels of row y from column x rightwards.
   void Row(int32_t x, int32_t y, int32_t n) const {
     std::fill_n(ids + static_cast<ptrdiff_t>(y) * width + x, n, id);
   }
   // n pixels of column x from row y downwards.
-  void Column(int32_t x, int32_t y, int32_t n) const {
-    uint32_t* at = ids + static_cast<ptrdiff_t>(y) * width + x;
-    for (; n > 0; --n, at += width)
-      *at = id;
+  void Column(int32_t x, int32_t y, int32_t n) {
+    columns[count++] = ColumnSpan{x, y, n};
+    if (count == kColumns)
+      FlushColumns();
   }
   void Pixel(int32_t x, int32_t y) const { ids[static_cast<ptrdiff_t>(y) * width + x] = id; }
 
  private:
+  static constexpr int32_t kColumns = 8;
+  static constexpr int32_t kBandRows = 16;
+  struct ColumnSpan {
+    int32_t x;
+    int32_t y;
+    int32_t n;
+  };
+  void FlushColumns();
+
   uint32_t* ids;
   ptrdiff_t width;
   uint32_t id;
+  ColumnSpan columns[kColumns];
+  int32_t count = 0;
 };
 
 // The recorder of a frame that is not picked: records nothing, and compiles to nothing.
@@ -86,13 +106,15 @@ struct NoPick {
 };
 
 // Calls draw(recorder) once, with a PickRecorder of renderState.pick while the frame is picked,
-// else with a NoPick.
+// else with a NoPick; recorder is an lvalue.
 template <typename Draw>
 void WithPickRecorder(Draw&& draw) {
   if (renderState.pick != nullptr) {
-    draw(PickRecorder(*renderState.pick));
+    PickRecorder recorder(*renderState.pick);
+    draw(recorder);
   } else {
-    draw(NoPick{});
+    NoPick none;
+    draw(none);
   }
 }
 

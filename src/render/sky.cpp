@@ -27,7 +27,7 @@ void Canvas::DrawSkyPolygon(const Bitmap& sky) {
   BuildColumnEdges(xMin, xMax);
   const SkyMapping mapping(*this, UsableSky(sky), renderState.viewAngle);
   const int32_t stride = renderState.rowStride;
-  WithPickRecorder([&](auto pick) {
+  WithPickRecorder([&](auto& pick) {
     for (int32_t x = xMin; x < xMax; ++x) {
       const int32_t y0 = topEdge[x] >> 10;
       int32_t y1 = (bottomEdge[x] + 1023) >> 10;

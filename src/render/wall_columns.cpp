@@ -249,7 +249,7 @@ void DrawWallSlab(const Wall& wall, int32_t topL, int32_t topR, int32_t botL, in
                   int32_t high, int32_t low) {
   const SlabTexturing texturing(wall, high, low);
   ColumnBatch<WallStrip> batch(renderState.rowStride);
-  WithPickRecorder([&](auto pick) {
+  WithPickRecorder([&](auto& pick) {
     ForEachWallColumn(wall, topL, topR, botL, botR,
                       [&](int32_t c, int32_t top, int32_t bottom, int32_t first, int32_t rows) {
                         batch.Add(texturing.Strip(c, top, bottom, first, rows));
@@ -264,7 +264,7 @@ void DrawBackdropWall(const Wall& wall, const Bitmap& sky, int32_t topL, int32_t
   const Canvas& canvas = *rs.canvas;
   const SkyMapping mapping(canvas, UsableSky(sky), rs.viewAngle);
   const int32_t stride = rs.rowStride;
-  WithPickRecorder([&](auto pick) {
+  WithPickRecorder([&](auto& pick) {
     ForEachWallColumn(wall, topL, topR, botL, botR,
                       [&](int32_t c, int32_t, int32_t, int32_t first, int32_t rows) {
                         mapping.Fill(canvas.rowTable[first] + c, stride, c, first, rows);
