@@ -39,9 +39,11 @@ int32_t PictureStep(uint32_t size, int32_t span) {
 }
 
 // rows pixels of one picture column from out down, the first at picture row v (16.16), dv
-// picture rows per screen row; colour 0 leaves the pixel as it is.
-void PictureColumn(const uint8_t* texels, const uint8_t* lit, uint8_t* out, ptrdiff_t stride,
-                   int64_t v, int64_t dv, int32_t rows) {
+// picture rows per screen row; colour 0 leaves the pixel as it is. Inlined into the plain and
+// the picked drawing alike (render/pick_buffer.h), as into a single caller.
+[[gnu::always_inline]] inline void PictureColumn(const uint8_t* texels, const uint8_t* lit,
+                                                 uint8_t* out, ptrdiff_t stride, int64_t v,
+                                                 int64_t dv, int32_t rows) {
   auto one = [&](uint8_t* at, int64_t row) {
     const uint8_t texel = texels[row >> 16];
     if (texel != 0) {

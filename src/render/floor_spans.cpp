@@ -40,9 +40,12 @@ int32_t RowLight(int32_t depth16, int32_t nearLimit, int32_t farLimit, int32_t i
 // their steps. Only bits 16 to 22 of each pick a texel, and those depend only on the low 23 bits
 // of the sums, so both run in one 64-bit register: u's low 23 bits at bit 0 with room above for
 // the carries of a whole row, v's at bit 41, where its carries fall off the top. One addition
-// steps both exactly as two 32-bit additions would.
-void FillRow(uint8_t* out, int32_t n, const uint8_t* texels, const uint8_t* lit, uint32_t u,
-             uint32_t v, uint32_t du, uint32_t dv) {
+// steps both exactly as two 32-bit additions would. Inlined into the rows of both the plain and
+// the picked drawing (render/pick_buffer.h), as it is into a single caller: a call per row costs
+// play a few per cent.
+[[gnu::always_inline]] inline void FillRow(uint8_t* out, int32_t n, const uint8_t* texels,
+                                           const uint8_t* lit, uint32_t u, uint32_t v, uint32_t du,
+                                           uint32_t dv) {
   constexpr uint32_t kLow23 = (1u << 23) - 1;
   constexpr int kVShift = 41;
   uint64_t uv = (uint64_t{u & kLow23}) | (uint64_t{v & kLow23} << kVShift);
