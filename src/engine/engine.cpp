@@ -11,6 +11,7 @@
 #include "engine/ball.h"
 #include "engine/magic_balls.h"
 #include "render/canvas.h"
+#include "render/pick_buffer.h"
 #include "render/render_state.h"
 #include "render/sector_renderer.h"
 #include "world/camera.h"
@@ -129,6 +130,7 @@ void Engine::ReleaseWorld() {
   if (renderState.currentCamera == camera.get()) {
     ClearRenderState();
   }
+  pickBuffer.reset();  // its targets are records of the world
   map.reset();
   camera.reset();
   canvas.reset();
@@ -148,7 +150,15 @@ void Engine::Frame() {
     return;
   }
   StepBalls();
-  DrawFrame(*GetCamera(), *GetCanvas());
+  if (!picking) {
+    if (pickBuffer != nullptr)
+      pickBuffer->Clear();
+    DrawFrame(*GetCamera(), *GetCanvas());
+    return;
+  }
+  if (pickBuffer == nullptr)
+    pickBuffer = std::make_unique<PickBuffer>();
+  DrawFrame(*GetCamera(), *GetCanvas(), pickBuffer.get());
 }
 
 void Engine::SetTime(int32_t t) {
@@ -274,8 +284,23 @@ void Engine::FreeBalls() {
   ownedBalls.clear();
 }
 
-PickResult Engine::PickAt(int32_t /*x*/, int32_t /*y*/) const {
-  return PickResult{};  // not recorded yet
+PickResult Engine::PickAt(int32_t x, int32_t y) const {
+  const PickBuffer* pick = GetPickBuffer();
+  return pick != nullptr ? pick->At(x, y) : PickResult{};
+}
+
+const PickBuffer* Engine::GetPickBuffer() const {
+  if (!picking || pickBuffer == nullptr || !pickBuffer->HoldsFrame() || canvas == nullptr)
+    return nullptr;
+  // A canvas made again at another size (Resize) has not been picked yet.
+  if (pickBuffer->Width() != canvas->width || pickBuffer->Height() != canvas->height)
+    return nullptr;
+  return pickBuffer.get();
+}
+
+void Engine::TintPicked(const PickResult& target, int32_t light) {
+  if (const PickBuffer* pick = GetPickBuffer())
+    vavodor::TintPicked(*canvas, *pick, target, canvas->colorTable, light);
 }
 
 }  // namespace vavodor

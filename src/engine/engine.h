@@ -15,6 +15,7 @@
 #include "data/object_list.h"
 #include "data/status.h"
 #include "render/pick.h"
+#include "render/pick_tint.h"
 
 namespace vavodor {
 
@@ -23,6 +24,7 @@ class Camera;
 class Canvas;
 class Map;
 class NodePool;
+class PickBuffer;
 class ResMgr;
 
 // The world's shape of the node pool: cells carved from a 5000-byte block of 12-byte cells.
@@ -79,6 +81,13 @@ class Engine {
   // What drew canvas pixel (x, y) of the last frame rendered with picking on; kNothing outside
   // the canvas or with picking off.
   PickResult PickAt(int32_t x, int32_t y) const;
+  // That frame's record of what drew each pixel (render/pick_buffer.h); null with picking off,
+  // before the first frame rendered with it on, and when the canvas has changed size since.
+  const PickBuffer* GetPickBuffer() const;
+  // Shows a selection in the frame just rendered: re-lights the canvas pixels that target drew
+  // (render/pick_tint.h) through the world's colour table. Nothing without a pick buffer. Call
+  // it after Frame and before the canvas is presented; the next Frame draws over it.
+  void TintPicked(const PickResult& target, int32_t light = kPickTintLight);
 
   virtual bool IsLoaded() const { return loaded; }
   virtual bool IsReady() const { return IsLoaded(); }
@@ -118,6 +127,9 @@ class Engine {
   int32_t timeDelta = 0;  // ms between the last two values
   bool loaded = false;
   bool picking = false;
+  // The last frame rendered with picking on; emptied by a frame rendered with it off, so that
+  // it never names objects of an older frame that may be gone.
+  std::unique_ptr<PickBuffer> pickBuffer;
 };
 
 }  // namespace vavodor

@@ -7,6 +7,7 @@
 
 #include "data/bitmap.h"
 #include "render/canvas.h"
+#include "render/pick_buffer.h"
 #include "render/render_state.h"
 #include "world/bitmap_object.h"
 #include "world/fixed_math.h"
@@ -38,9 +39,11 @@ int32_t PictureStep(uint32_t size, int32_t span) {
 }
 
 // rows pixels of one picture column from out down, the first at picture row v (16.16), dv
-// picture rows per screen row; colour 0 leaves the pixel as it is.
-void PictureColumn(const uint8_t* texels, const uint8_t* lit, uint8_t* out, ptrdiff_t stride,
-                   int64_t v, int64_t dv, int32_t rows) {
+// picture rows per screen row; colour 0 leaves the pixel as it is. Inlined into the plain and
+// the picked drawing alike (render/pick_buffer.h), as into a single caller.
+[[gnu::always_inline]] inline void PictureColumn(const uint8_t* texels, const uint8_t* lit,
+                                                 uint8_t* out, ptrdiff_t stride, int64_t v,
+                                                 int64_t dv, int32_t rows) {
   auto one = [&](uint8_t* at, int64_t row) {
     const uint8_t texel = texels[row >> 16];
     if (texel != 0) {
@@ -69,6 +72,19 @@ void PictureColumn(const uint8_t* texels, const uint8_t* lit, uint8_t* out, ptrd
     four(out, v);
   }
   four(lastGroup, lastV);
+}
+
+// Records the pixels PictureColumn writes: those of column x from row y down whose texel is not
+// colour 0, with the same rows of the picture.
+void PickPictureColumn(const PickRecorder& pick, const uint8_t* texels, int32_t x, int32_t y,
+                       int64_t v, int64_t dv, int32_t rows) {
+  for (int32_t i = 0; i < rows; ++i, v += dv) {
+    if (texels[v >> 16] != 0)
+      pick.Pixel(x, y + i);
+  }
+}
+
+void PickPictureColumn(const NoPick&, const uint8_t*, int32_t, int32_t, int64_t, int64_t, int32_t) {
 }
 
 // Places the projected picture on the screen (spriteLeft … vStep); false when it lies wholly off
@@ -170,10 +186,13 @@ void DrawBitmapObject(const BitmapObject& object) {
   const int64_t dv = object.vStep;
   const int32_t rows = b - t;
   uint8_t* const firstRow = canvas.rowTable[t];
-  for (int32_t x = l; x < r; ++x, u += du) {
-    const uint8_t* const texels = picture.columns[u >> 16];
-    PictureColumn(texels, lit, firstRow + x, stride, v0, dv, rows);
-  }
+  WithPickRecorder([&](auto& pick) {
+    for (int32_t x = l; x < r; ++x, u += du) {
+      const uint8_t* const texels = picture.columns[u >> 16];
+      PictureColumn(texels, lit, firstRow + x, stride, v0, dv, rows);
+      PickPictureColumn(pick, texels, x, t, v0, dv, rows);
+    }
+  });
 }
 
 }  // namespace vavodor

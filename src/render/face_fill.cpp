@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "render/canvas.h"
+#include "render/pick_buffer.h"
 #include "render/polygon_clip.h"
 #include "render/render_state.h"
 
@@ -59,12 +60,16 @@ void FillPolygon(Canvas& canvas, uint8_t colour) {
   const int32_t first = std::max(yMin, 0);
   const int32_t end = std::min(yMax, height);
   const int32_t width = canvas.width;
-  for (int32_t y = first; y < end; ++y) {
-    const int32_t lo = std::clamp(std::min(left[y], right[y]) >> 10, 0, width);
-    const int32_t hi = std::clamp(std::max(left[y], right[y]) >> 10, 0, width);
-    if (lo < hi)
-      std::fill(canvas.rowTable[y] + lo, canvas.rowTable[y] + hi, colour);
-  }
+  WithPickRecorder([&](auto& pick) {
+    for (int32_t y = first; y < end; ++y) {
+      const int32_t lo = std::clamp(std::min(left[y], right[y]) >> 10, 0, width);
+      const int32_t hi = std::clamp(std::max(left[y], right[y]) >> 10, 0, width);
+      if (lo < hi) {
+        std::fill(canvas.rowTable[y] + lo, canvas.rowTable[y] + hi, colour);
+        pick.Row(lo, y, hi - lo);
+      }
+    }
+  });
 }
 
 }  // namespace vavodor

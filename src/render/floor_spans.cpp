@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "render/canvas.h"
+#include "render/pick_buffer.h"
 #include "render/polygon_edges.h"
 #include "render/render_state.h"
 #include "render/surface_texels.h"
@@ -39,9 +40,12 @@ int32_t RowLight(int32_t depth16, int32_t nearLimit, int32_t farLimit, int32_t i
 // their steps. Only bits 16 to 22 of each pick a texel, and those depend only on the low 23 bits
 // of the sums, so both run in one 64-bit register: u's low 23 bits at bit 0 with room above for
 // the carries of a whole row, v's at bit 41, where its carries fall off the top. One addition
-// steps both exactly as two 32-bit additions would.
-void FillRow(uint8_t* out, int32_t n, const uint8_t* texels, const uint8_t* lit, uint32_t u,
-             uint32_t v, uint32_t du, uint32_t dv) {
+// steps both exactly as two 32-bit additions would. Inlined into the rows of both the plain and
+// the picked drawing (render/pick_buffer.h), as it is into a single caller: a call per row costs
+// play a few per cent.
+[[gnu::always_inline]] inline void FillRow(uint8_t* out, int32_t n, const uint8_t* texels,
+                                           const uint8_t* lit, uint32_t u, uint32_t v, uint32_t du,
+                                           uint32_t dv) {
   constexpr uint32_t kLow23 = (1u << 23) - 1;
   constexpr int kVShift = 41;
   uint64_t uv = (uint64_t{u & kLow23}) | (uint64_t{v & kLow23} << kVShift);
@@ -101,27 +105,30 @@ void Canvas::DrawFloorSpans(const uint8_t* texture, int32_t heightRel, int32_t n
   const int32_t intensity = rs.currentSector->intensity;
   const int32_t centre = rs.centerColumn;
   const int32_t scale = rs.focal * 4;
-  for (int32_t y = yMin; y < yMax; ++y) {
-    const int32_t xl = leftEdge[y] >> 10;
-    int32_t xr = (rightEdge[y] + 1023) >> 10;
-    if (xr > width)
-      xr = width;
-    const int32_t n = xr - xl;
-    if (n <= 0)
-      continue;
-    const int32_t zs = (rowDistance[y] * heightRel) >> 6;  // −256 × depth, 24.8
-    const int32_t aL = ((xl - centre) * zs * 4) / scale;
-    const int32_t aR = ((xr - centre) * zs * 4) / scale;
-    const int32_t uL = aL * c + zs * s - camX * 65536;
-    const int32_t vL = camZ * 65536 + aL * s - zs * c;
-    const int32_t uR = aR * c + zs * s - camX * 65536;
-    const int32_t vR = camZ * 65536 + aR * s - zs * c;
-    const int32_t du = (uR - uL) / n;
-    const int32_t dv = (vR - vL) / n;
-    const int32_t light = RowLight(std::abs(zs >> 12), nearLimit, farLimit, intensity);
-    FillRow(rowTable[y] + xl, n, texture, colorTable + light, static_cast<uint32_t>(uL),
-            static_cast<uint32_t>(vL), static_cast<uint32_t>(du), static_cast<uint32_t>(dv));
-  }
+  WithPickRecorder([&](auto& pick) {
+    for (int32_t y = yMin; y < yMax; ++y) {
+      const int32_t xl = leftEdge[y] >> 10;
+      int32_t xr = (rightEdge[y] + 1023) >> 10;
+      if (xr > width)
+        xr = width;
+      const int32_t n = xr - xl;
+      if (n <= 0)
+        continue;
+      const int32_t zs = (rowDistance[y] * heightRel) >> 6;  // −256 × depth, 24.8
+      const int32_t aL = ((xl - centre) * zs * 4) / scale;
+      const int32_t aR = ((xr - centre) * zs * 4) / scale;
+      const int32_t uL = aL * c + zs * s - camX * 65536;
+      const int32_t vL = camZ * 65536 + aL * s - zs * c;
+      const int32_t uR = aR * c + zs * s - camX * 65536;
+      const int32_t vR = camZ * 65536 + aR * s - zs * c;
+      const int32_t du = (uR - uL) / n;
+      const int32_t dv = (vR - vL) / n;
+      const int32_t light = RowLight(std::abs(zs >> 12), nearLimit, farLimit, intensity);
+      FillRow(rowTable[y] + xl, n, texture, colorTable + light, static_cast<uint32_t>(uL),
+              static_cast<uint32_t>(vL), static_cast<uint32_t>(du), static_cast<uint32_t>(dv));
+      pick.Row(xl, y, n);
+    }
+  });
 }
 
 }  // namespace vavodor

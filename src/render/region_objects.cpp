@@ -2,6 +2,7 @@
 
 #include "data/object_list.h"
 #include "render/bitmap_drawer.h"
+#include "render/pick_buffer.h"
 #include "render/polygon_drawer.h"
 #include "world/bitmap_object.h"
 #include "world/map_records.h"
@@ -24,10 +25,12 @@ void ObjectProjector::Visit(PolygonObject& object) {
 void ObjectPainter::Visit(WorldObject& /*object*/) {}
 
 void ObjectPainter::Visit(BitmapObject& object) {
+  SetPickTarget(PickResult{.kind = PickResult::Kind::kBitmapObject, .bitmapObject = &object});
   DrawBitmapObject(object);
 }
 
 void ObjectPainter::Visit(PolygonObject& object) {
+  SetPickTarget(PickResult{.kind = PickResult::Kind::kPolygonObject, .polygonObject = &object});
   DrawPolygonObject(object);
 }
 

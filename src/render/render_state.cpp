@@ -9,7 +9,7 @@ namespace vavodor {
 RenderState renderState;
 uint32_t frameNumber = 0;
 
-void BeginFrame(const Camera& camera, Canvas& canvas) {
+void BeginFrame(const Camera& camera, Canvas& canvas, PickBuffer* pick) {
   ++frameNumber;
   if (frameNumber == 0) {
     // Stamps of the old cycle would look newer than the frame: project everything again.
@@ -30,6 +30,7 @@ void BeginFrame(const Camera& camera, Canvas& canvas) {
   renderState.horizonRow = canvas.pitch + canvas.shiftedHalfHeight;
   renderState.horizonScaled = renderState.horizonRow * 1024;
   renderState.rowStride = canvas.orientation == kTopDown ? canvas.width : -canvas.width;
+  renderState.pick = pick;
 }
 
 void SetRegion(Sector* sector, const ClipWindow& window) {

@@ -12,6 +12,7 @@ namespace vavodor {
 
 class Camera;
 class Canvas;
+class PickBuffer;
 struct Sector;
 
 // A screen rectangle in whole pixels; right and bottom are exclusive.
@@ -34,6 +35,7 @@ struct RenderState {
   int32_t horizonRow = 0;           // height / 2 + 2 × pitch
   int32_t horizonScaled = 0;        // 22.10
   int32_t rowStride = 0;            // bytes from a pixel to the one below: ±width by the row order
+  PickBuffer* pick = nullptr;       // records what draws each pixel; null unless picking
   Sector* currentSector = nullptr;  // of the region being drawn
   ClipWindow clipWindow;            // of the region being drawn
 };
@@ -43,8 +45,9 @@ extern RenderState renderState;
 extern uint32_t frameNumber;
 
 // Advances frameNumber (on a wrap every region of the camera's map is stamped 0 so it is
-// projected again) and fills the frame part of renderState from the camera and the canvas.
-void BeginFrame(const Camera& camera, Canvas& canvas);
+// projected again) and fills the frame part of renderState from the camera and the canvas; pick,
+// when given, records the frame (render/pick_buffer.h).
+void BeginFrame(const Camera& camera, Canvas& canvas, PickBuffer* pick = nullptr);
 void SetRegion(Sector* sector, const ClipWindow& window);
 // Forgets the camera, canvas and sector of the last frame, whose owner is about to free them;
 // frameNumber goes on.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "render/canvas.h"
+#include "render/pick_buffer.h"
 #include "render/region_objects.h"
 #include "render/surface_texels.h"
 #include "render/wall_columns.h"
@@ -96,11 +97,14 @@ Span SpanInWindow(int32_t yl, int32_t yr, int32_t l, int32_t r, const ClipWindow
   return Span{l < window.left ? at(window.left) : yl, r > window.right ? at(window.right) : yr};
 }
 
-void DrawPlane(Region& region, const PolygonPoint* polygon, uint32_t flags,
-               const TextureRef& texture, int32_t rel, const ClipWindow& window) {
+// kind: PickResult::Kind::kFloor or kCeiling, for picking.
+void DrawPlane(Region& region, Sector& sector, PickResult::Kind kind, const PolygonPoint* polygon,
+               uint32_t flags, const TextureRef& texture, int32_t rel, const ClipWindow& window) {
   Canvas& canvas = *renderState.canvas;
   if (!canvas.ClipRegionPolygon(polygon, region.polygonCount, window))
     return;
+  // A plane that shows the sky is still the floor or ceiling that does: its flags make the sky.
+  SetPickTarget(PickResult{.kind = kind, .sector = &sector});
   if (flags & kSolidSurface) {
     canvas.DrawFloorSpans(FloorTexels(texture.bitmap), rel >> 10, region.nearDepth >> 4,
                           region.farDepth >> 4);
@@ -115,6 +119,8 @@ void DrawWalls(Region& region, Sector& sector) {
     Wall& x = *wall;
     if (!x.drawable)
       continue;
+    if (x.type == kClosedWall || x.type == kOtherSectorOpening)
+      SetPickTarget(PickResult{.kind = PickResult::Kind::kWall, .wall = &x, .sector = &sector});
     if (x.type == kClosedWall) {
       if (x.flags & kSolidSurface) {
         DrawWallSlab(x, x.ceilingLeftY, x.ceilingRightY, x.floorLeftY, x.floorRightY,
@@ -165,13 +171,16 @@ void DrawOpenings(Region& region, Sector& sector, const ClipWindow& w) {
 
 }  // namespace
 
-void DrawFrame(Camera& camera, Canvas& canvas) {
+void DrawFrame(Camera& camera, Canvas& canvas, PickBuffer* pick) {
+  if (pick != nullptr)
+    pick->Begin(canvas.width, canvas.height);
   if (camera.map == nullptr || camera.region == nullptr) {
     return;
   }
   camera.Transform(&camera);  // against itself its view position is the origin
-  BeginFrame(camera, canvas);
+  BeginFrame(camera, canvas, pick);
   DrawRegion(*camera.region, *camera.sector, ClipWindow{0, 0, canvas.width, canvas.height});
+  renderState.pick = nullptr;  // the buffer is the caller's again
 }
 
 void SizeClipBuffers(Canvas& canvas, const Map& map) {
@@ -335,12 +344,12 @@ void DrawRegion(Region& region, Sector& sector, const ClipWindow& window) {
   SetRegion(&sector, window);
   if (region.polygonCount > 0) {
     if (floorRel < 0) {
-      DrawPlane(region, region.floorPolygon.data(), sector.floorFlags, sector.floorTexture,
-                floorRel, window);
+      DrawPlane(region, sector, PickResult::Kind::kFloor, region.floorPolygon.data(),
+                sector.floorFlags, sector.floorTexture, floorRel, window);
     }
     if (ceilRel > 0) {
-      DrawPlane(region, region.ceilingPolygon.data(), sector.ceilingFlags, sector.ceilingTexture,
-                ceilRel, window);
+      DrawPlane(region, sector, PickResult::Kind::kCeiling, region.ceilingPolygon.data(),
+                sector.ceilingFlags, sector.ceilingTexture, ceilRel, window);
     }
   }
   DrawWalls(region, sector);

@@ -25,6 +25,7 @@ namespace vavodor {
 class Camera;
 class Canvas;
 class Map;
+class PickBuffer;
 
 inline constexpr int32_t kNearDepth = 1024;          // 22.10; walls are projected from here on
 inline constexpr int32_t kPolygonNearDepth = 10240;  // 22.10; region polygons are cut here
@@ -35,8 +36,9 @@ inline constexpr int32_t kRegionDrawsPerRegion = 8;
 // Renders the frame the camera sees into the canvas: the camera brings every map vertex into its
 // own space and takes its gravity step (Camera::Transform), the frame begins (BeginFrame), and
 // the region the camera stands in is drawn through the whole canvas. Nothing when the camera has
-// no map or stands in no region.
-void DrawFrame(Camera& camera, Canvas& canvas);
+// no map or stands in no region. pick, when given, records what draws each pixel
+// (render/pick_buffer.h); the picture is the same with it or without.
+void DrawFrame(Camera& camera, Canvas& canvas, PickBuffer* pick = nullptr);
 
 // Gives the canvas's clip buffers room for the region polygons of map: twice its largest wall
 // count, as a region's polygon may grow by half when cut at the near depth.

@@ -6,6 +6,7 @@
 
 #include "data/bitmap.h"
 #include "render/canvas.h"
+#include "render/pick_buffer.h"
 #include "render/polygon_edges.h"
 #include "render/render_state.h"
 #include "render/sky_column.h"
@@ -26,15 +27,18 @@ void Canvas::DrawSkyPolygon(const Bitmap& sky) {
   BuildColumnEdges(xMin, xMax);
   const SkyMapping mapping(*this, UsableSky(sky), renderState.viewAngle);
   const int32_t stride = renderState.rowStride;
-  for (int32_t x = xMin; x < xMax; ++x) {
-    const int32_t y0 = topEdge[x] >> 10;
-    int32_t y1 = (bottomEdge[x] + 1023) >> 10;
-    if (y1 > height)
-      y1 = height;
-    if (y1 - y0 <= 0)
-      continue;
-    mapping.Fill(rowTable[y0] + x, stride, x, y0, y1 - y0);
-  }
+  WithPickRecorder([&](auto& pick) {
+    for (int32_t x = xMin; x < xMax; ++x) {
+      const int32_t y0 = topEdge[x] >> 10;
+      int32_t y1 = (bottomEdge[x] + 1023) >> 10;
+      if (y1 > height)
+        y1 = height;
+      if (y1 - y0 <= 0)
+        continue;
+      mapping.Fill(rowTable[y0] + x, stride, x, y0, y1 - y0);
+      pick.Column(x, y0, y1 - y0);
+    }
+  });
 }
 
 }  // namespace vavodor

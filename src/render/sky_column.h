@@ -22,8 +22,10 @@ class SkyMapping {
         step(static_cast<int32_t>(sky.height * 65536) / (canvas.height + 2 * canvas.maxPitch)) {}
 
   // Writes n sky pixels of screen column x from row y0 down, starting at out; stride is the
-  // address step to the row below. No colour lookup: the sky is unlit.
-  void Fill(uint8_t* out, int32_t stride, int32_t x, int32_t y0, int32_t n) const {
+  // address step to the row below. No colour lookup: the sky is unlit. Inlined into every
+  // caller, the plain and the picked drawing alike (render/pick_buffer.h).
+  [[gnu::always_inline]] void Fill(uint8_t* out, int32_t stride, int32_t x, int32_t y0,
+                                   int32_t n) const {
     // Locals, so the byte stores cannot make the compiler reload the members.
     const uint8_t* const column = columns[(columnAngle[x] + yaw) & kSkyColumnMask];
     const int32_t k = step;

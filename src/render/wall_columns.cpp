@@ -7,6 +7,7 @@
 #include "data/bitmap.h"
 #include "render/canvas.h"
 #include "render/column_batch.h"
+#include "render/pick_buffer.h"
 #include "render/render_state.h"
 #include "render/sky_column.h"
 #include "render/surface_texels.h"
@@ -248,10 +249,13 @@ void DrawWallSlab(const Wall& wall, int32_t topL, int32_t topR, int32_t botL, in
                   int32_t high, int32_t low) {
   const SlabTexturing texturing(wall, high, low);
   ColumnBatch<WallStrip> batch(renderState.rowStride);
-  ForEachWallColumn(wall, topL, topR, botL, botR,
-                    [&](int32_t c, int32_t top, int32_t bottom, int32_t first, int32_t rows) {
-                      batch.Add(texturing.Strip(c, top, bottom, first, rows));
-                    });
+  WithPickRecorder([&](auto& pick) {
+    ForEachWallColumn(wall, topL, topR, botL, botR,
+                      [&](int32_t c, int32_t top, int32_t bottom, int32_t first, int32_t rows) {
+                        batch.Add(texturing.Strip(c, top, bottom, first, rows));
+                        pick.Column(c, first, rows);
+                      });
+  });
 }
 
 void DrawBackdropWall(const Wall& wall, const Bitmap& sky, int32_t topL, int32_t topR, int32_t botL,
@@ -260,10 +264,13 @@ void DrawBackdropWall(const Wall& wall, const Bitmap& sky, int32_t topL, int32_t
   const Canvas& canvas = *rs.canvas;
   const SkyMapping mapping(canvas, UsableSky(sky), rs.viewAngle);
   const int32_t stride = rs.rowStride;
-  ForEachWallColumn(wall, topL, topR, botL, botR,
-                    [&](int32_t c, int32_t, int32_t, int32_t first, int32_t rows) {
-                      mapping.Fill(canvas.rowTable[first] + c, stride, c, first, rows);
-                    });
+  WithPickRecorder([&](auto& pick) {
+    ForEachWallColumn(wall, topL, topR, botL, botR,
+                      [&](int32_t c, int32_t, int32_t, int32_t first, int32_t rows) {
+                        mapping.Fill(canvas.rowTable[first] + c, stride, c, first, rows);
+                        pick.Column(c, first, rows);
+                      });
+  });
 }
 
 }  // namespace vavodor

@@ -16,6 +16,7 @@
 #include "display/identity_palette.h"
 #include "display_fixtures.h"
 #include "hidden_gl_window.h"
+#include "render/view_mapping.h"
 
 // SDL's video start-up opens the session bus, and libdbus keeps a buffer it no longer points
 // to; the leak checker of sanitizer builds would blame it on whichever test ran.
@@ -144,6 +145,64 @@ TEST_F(PresenterGlTest, BothPathsShowTheFrameUprightInEitherRowOrder) {
                                                     " width " + std::to_string(c.dest.width)));
       }
       EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+  }
+}
+
+// Picking under the mouse maps a view pixel to a canvas pixel with ViewToCanvas: at sizes that are
+// no whole multiple of the frame, enlarged and shrunk, and at the program's own 1 and 2 times,
+// each view pixel shows the frame pixel it names, on both paths. (None of these sizes puts a view
+// pixel's centre exactly on the edge between two frame pixels, where the presenters' floating
+// point may sample either.)
+TEST_F(PresenterGlTest, EachViewPixelShowsTheCanvasPixelViewToCanvasNames) {
+  // A colour of its own for each pixel of a frame of up to 250 pixels.
+  const auto Distinct = [](int32_t x, int32_t y, int32_t width) {
+    return static_cast<uint8_t>(1 + x + width * y);
+  };
+  const auto rgb = testing::RampTriples();
+  const PixelLookup lookup = BuildRgbaLookup(rgb.data());
+  struct Case {
+    int32_t frameWidth;
+    int32_t frameHeight;
+    PresentRect view;
+  };
+  const Case cases[] = {{12, 6, {0, 0, 20, 10}}, {12, 6, {3, 5, 28, 14}}, {12, 6, {1, 1, 12, 6}},
+                        {12, 6, {2, 0, 24, 12}}, {20, 10, {4, 3, 12, 6}}, {12, 6, {0, 2, 44, 22}}};
+  for (bool accelerated : {true, false}) {
+    std::string error;
+    std::unique_ptr<Presenter> presenter =
+        accelerated ? CreateAcceleratedPresenter(&error) : CreatePlainPresenter(&error);
+    ASSERT_NE(presenter, nullptr) << error;
+    for (int32_t orientation : {kBottomUp, kTopDown}) {
+      testing::DisplayStateGuard guard(orientation, accelerated);
+      CPalId palette;
+      palette.CreateFromTriples(rgb.data());
+      PresentTarget presentTarget{*presenter, kDrawableWidth, kDrawableHeight};
+      for (const Case& c : cases) {
+        CDibG dib;
+        dib.Create(c.frameWidth, c.frameHeight, &palette);
+        for (int32_t y = 0; y < c.frameHeight; ++y) {
+          for (int32_t x = 0; x < c.frameWidth; ++x)
+            dib.SetPixel(x, y, Distinct(x, y, c.frameWidth));
+        }
+        const PresentRect& view = c.view;
+        Clear();
+        dib.StretchBlt(presentTarget, view.x, view.y, view.width, view.height, 0, 0, c.frameWidth,
+                       c.frameHeight);
+        const std::vector<uint32_t> picture = ReadBack();
+        for (int32_t y = 0; y < view.height; ++y) {
+          for (int32_t x = 0; x < view.width; ++x) {
+            const CanvasPixel at =
+                ViewToCanvas(x, y, view.width, view.height, c.frameWidth, c.frameHeight);
+            ASSERT_TRUE(at.inside);
+            ASSERT_EQ(picture[(view.y + y) * kDrawableWidth + view.x + x],
+                      lookup[Distinct(at.x, at.y, c.frameWidth)])
+                << (accelerated ? "accelerated" : "plain") << ", orientation " << orientation
+                << ", frame " << c.frameWidth << "x" << c.frameHeight << " in " << view.width << "x"
+                << view.height << ", at " << x << "," << y;
+          }
+        }
+      }
     }
   }
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# vavodor-render end to end on the demo world: two runs give the same bytes, the row order does
-# not change the picture, the outputs have their formats, the trace of a fixed walk shows the
-# camera walking, stopped by a closed wall and by a "No Entry" floor, climbing and falling; and
-# every error gives exit status 1 with one line on stderr.
+# vavodor-render end to end on the demo world: two runs give the same bytes, the row order and
+# picking do not change the picture, the outputs have their formats, the trace of a fixed walk
+# shows the camera walking, stopped by a closed wall and by a "No Entry" floor, climbing and
+# falling; and every error gives exit status 1 with one line on stderr.
 #
 # usage: render_cli.sh VAVODOR_RENDER VAVODOR_REZ DATA_DIR TRACE_KEYS BENCH_KEYS
 set -euo pipefail
@@ -37,6 +37,8 @@ cmp a.raw b.raw || fail "two runs gave different frames"
 [[ $(stat -c %s a.raw) == $((320 * 200)) ]] || fail "the raw frame is not 320 x 200 bytes"
 "$render" --data "$data" --keys "$bench_keys" --frames 300 --orientation 1 --raw c.raw
 cmp a.raw c.raw || fail "a bottom-up canvas gave another picture"
+"$render" --data "$data" --keys "$bench_keys" --frames 300 --pick --raw e.raw
+cmp a.raw e.raw || fail "recording what drew each pixel (--pick) changed the picture"
 [[ $(head -c 8 a.png | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "not a PNG"
 "$render" --data "$data" --size 322x101 --raw d.raw
 [[ $(stat -c %s d.raw) == $((320 * 101)) ]] || fail "the width's low bits are not cleared"
@@ -75,6 +77,8 @@ for field in frames ms_per_frame fps ns_per_pixel fill_ns_per_pixel; do
   grep -Eq "^$field [0-9.]+$" bench.txt || fail "--bench has no $field: $(cat bench.txt)"
 done
 grep -q '^frames 20$' bench.txt || fail "--bench counts the wrong frames"
+"$render" --data "$data" --keys "$bench_keys" --frames 20 --bench --pick >bench.txt
+grep -Eq "^ns_per_pixel [0-9.]+$" bench.txt || fail "--bench --pick has no figures: $(cat bench.txt)"
 
 # --- errors ----------------------------------------------------------------------------------
 expect_error "$render" --data "$work/nowhere"

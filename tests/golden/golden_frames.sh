@@ -3,15 +3,29 @@
 # each frame's palette-index bytes with the reference in references.txt. A golden frame only
 # guards against regressions; a change that is meant to alter the picture updates the
 # references with --update (also the CMake target golden-update), which rewrites
-# references.txt and the PNG beside each path for a human to look at.
+# references.txt and the PNG beside each path for a human to look at. Other options are passed
+# on to the renderer, which must then give the same frames (--pick: the editor's picking).
 #
-# usage: golden_frames.sh VAVODOR_RENDER DATA_DIR GOLDEN_DIR [--update]
+# usage: golden_frames.sh VAVODOR_RENDER DATA_DIR GOLDEN_DIR [--update | RENDER_OPTION...]
 set -euo pipefail
 
 render=$1
 data=$2
 golden=$3
-update=${4:-}
+shift 3
+update=
+declare -a extra=()
+for option in "$@"; do
+  if [[ "$option" == --update ]]; then
+    update=1
+  else
+    extra+=("$option")
+  fi
+done
+[[ -z "$update" || ${#extra[@]} == 0 ]] || {
+  echo "golden frames: --update takes no renderer options" >&2
+  exit 2
+}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,7 +42,7 @@ while read -r name keys size orientation frames png; do
   [[ -z "$name" || "$name" == \#* ]] && continue
   raw="$work/$name.raw"
   args=(--data "$data" --keys "$golden/$keys" --size "$size" --orientation "$orientation"
-        --frames "$frames" --raw "$raw")
+        --frames "$frames" --raw "$raw" "${extra[@]}")
   if [[ -n "$update" && "$png" == png ]]; then
     args+=(--png "$golden/$name.png")
   fi

@@ -44,17 +44,17 @@ inline MapBuilder::SectorRecord SectorOf(int32_t floor, int32_t ceiling, uint32_
 class RenderFixture {
  public:
   explicit RenderFixture(const MapBuilder& builder, int32_t width = 320, int32_t height = 200,
-                         int32_t orientation = kTopDown) {
+                         int32_t orientation = kTopDown, int textureCount = 4) {
     previousPool = theNodePool;
     pool.Init(5000, 12);
     theNodePool = &pool;
-    const std::string path = WriteArchive(dir, WorldEntries(builder, 4));
+    const std::string path = WriteArchive(dir, WorldEntries(builder, textureCount));
     EXPECT_TRUE(resMgr.Open(path.c_str(), kResMemory, 1, 99)) << resMgr.Error();
     const Status status = map.Load(resMgr, "MAP.RAM");
     EXPECT_TRUE(status.ok()) << status.message();
     // Texel (u, v) of texture i is (i × 50 + u + v) mod 230 by default, so texels differ from
     // their neighbours and none is kUnpainted; the sky's column x holds x mod 230.
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < textureCount; ++i) {
       FillTexture(i, [i](int u, int v) { return static_cast<uint8_t>((i * 50 + u + v) % 230); });
     }
     FillSky(512, 1, [](int x, int) { return static_cast<uint8_t>(x % 230); });
@@ -108,9 +108,10 @@ class RenderFixture {
     camera.sector = camera.region->sector;
   }
 
-  void Draw() {
+  // A frame over a blank canvas; pick, when given, records it.
+  void Draw(PickBuffer* pick = nullptr) {
     std::fill(canvas.pixels, canvas.pixels + canvas.width * canvas.height, kUnpainted);
-    DrawFrame(camera, canvas);
+    DrawFrame(camera, canvas, pick);
   }
 
   // The pixel at column x of row y, row 0 the top of the picture in either row order.

@@ -20,9 +20,9 @@
 #include "keys_script.h"
 #include "png_output.h"
 #include "render/canvas.h"
+#include "vavodor_version.h"
 #include "world/camera.h"
 #include "world/map.h"
-#include "vavodor_version.h"
 
 namespace vavodor::render_tool {
 namespace {
@@ -42,6 +42,7 @@ struct Options {
   std::string pngPath;
   bool trace = false;
   bool bench = false;
+  bool pick = false;
 };
 
 // "WxH"; the canvas then clears the width's two low bits.
@@ -139,6 +140,7 @@ Status Run(const Options& options) {
       !s.ok()) {
     return s;
   }
+  engine.SetPicking(options.pick);
   KeyboardControls controls;
   std::vector<double> frameNs;
   if (options.bench) {
@@ -202,6 +204,9 @@ int main(int argc, char** argv) {
   app.add_option("--png", options.pngPath, "write the last frame as a PNG");
   app.add_flag("--trace", options.trace, "print 'frame x y z yaw pitch region sector' per frame");
   app.add_flag("--bench", options.bench, "print timing figures after the frames");
+  app.add_flag("--pick", options.pick,
+               "record what drew each pixel, as the level editor does (the frames stay the "
+               "same; with --bench, what it costs)");
   app.set_version_flag("--version", std::string("vavodor-render ") + vavodor::kVersion);
   try {
     app.parse(argc, argv);
