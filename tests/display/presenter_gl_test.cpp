@@ -175,11 +175,11 @@ TEST_F(PresenterGlTest, EachViewPixelShowsTheCanvasPixelViewToCanvasNames) {
     ASSERT_NE(presenter, nullptr) << error;
     for (int32_t orientation : {kBottomUp, kTopDown}) {
       testing::DisplayStateGuard guard(orientation, accelerated);
-      CPalId palette;
+      IdentityPalette palette;
       palette.CreateFromTriples(rgb.data());
       PresentTarget presentTarget{*presenter, kDrawableWidth, kDrawableHeight};
       for (const Case& c : cases) {
-        CDibG dib;
+        DisplaySurface dib;
         dib.Create(c.frameWidth, c.frameHeight, &palette);
         for (int32_t y = 0; y < c.frameHeight; ++y) {
           for (int32_t x = 0; x < c.frameWidth; ++x)
