@@ -154,7 +154,9 @@ void TexturesUi::Draw(EditorSession& session, EditorUiHost& host) {
     ImGui::NewLine();
     ImGui::Spacing();
     const bool keysFree = !host.MessageOpen();
-    if (dialog_ui::Button(trace, kTitle, "Hide") || (keysFree && dialog_ui::EnterPressed())) {
+    // "Hide" is the default button; Escape hides the window as well, having nothing to undo.
+    if (dialog_ui::Button(trace, kTitle, "Hide") ||
+        (keysFree && (dialog_ui::EnterPressed() || dialog_ui::EscapePressed()))) {
       hide = true;
     }
     ImGui::SameLine();
