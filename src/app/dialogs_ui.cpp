@@ -177,7 +177,7 @@ void Dialogs::DrawAboutMaker(const UiTexture& icon) {
 void Dialogs::DrawQuickHelp() {
   // The editor's keys stand in a second box to the right of the dialog's own text.
   const float ownWidthUnits = 280;
-  const float widthUnits = editorKeys.empty() ? ownWidthUnits : ownWidthUnits + 190;
+  const float widthUnits = editorKeys.empty() ? ownWidthUnits : ownWidthUnits + 200;
   if (!BeginDialog(PopupId(kCmdQuickHelp), widthUnits, 245)) {
     current = kCmdNone;
     return;
@@ -240,7 +240,7 @@ void Dialogs::DrawEditorKeys(float left, float top, float width, float height) {
   ImGui::BeginChild("##editorkeys", ImVec2(width - 10, height - ImGui::GetFontSize() - 8), false);
   for (const auto& [key, action] : editorKeys) {
     ImGui::TextUnformatted(key.c_str());
-    ImGui::SameLine(90);
+    ImGui::SameLine(80);
     ImGui::TextUnformatted(action.c_str());
   }
   ImGui::EndChild();
