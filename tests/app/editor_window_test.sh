@@ -222,6 +222,28 @@ if [[ $run == run1 ]]; then
   await '^editor: selection Bitmap object BUSH at ' >/dev/null
   click_item "Edit Bitmap/OK"
 
+  # A body added, turned in Edit Polygon, then deleted there after a Yes: it is not saved.
+  setmark
+  key ctrl+p
+  await '^editor: window Add Polygon Object at' >/dev/null
+  sleep 0.3
+  click_item "Add Polygon Object/entry 1"
+  click_item "Add Polygon Object/OK"
+  await '^editor: note PYRAMID added at ' >/dev/null
+  setmark
+  key p
+  await '^editor: window Edit Polygon at' >/dev/null
+  sleep 0.3
+  click_item "Edit Polygon/+##Y"
+  click_item "Edit Polygon/Spin Y"
+  click_item "Edit Polygon/Delete"
+  await '^editor: question Delete Polygon Object, are you sure\?$' >/dev/null
+  sleep 0.3
+  xdotool type --window "$window" y
+  await '^editor: answer Yes$' >/dev/null
+  await '^editor: note Polygon object deleted$' >/dev/null
+  await '^editor: selection Bitmap object BUSH at ' >/dev/null
+
   # Save All, then a change that is not saved: asked at Exit, Cancel goes on, No ends.
   setmark
   key ctrl+s
