@@ -198,16 +198,24 @@ if [[ $run == run1 ]]; then
   await '^editor: note LAVA put on the floor$' >/dev/null
   click_item "Textures/Hide"
 
-  # Add Bitmap Object: OK without a choice is refused in a message box, which Enter closes;
-  # then BUSH, moved by Edit Bitmap's Inc X.
+  # Add Bitmap Object: OK without a choice (Enter, then the button) is refused in a message box,
+  # which the Enter that opened it leaves open and the next Enter closes; then BUSH, moved by
+  # Edit Bitmap's Inc X.
   setmark
   key ctrl+b
   await '^editor: window Add Bitmap Object at' >/dev/null
   sleep 0.3
-  click_item "Add Bitmap Object/OK"
-  await '^editor: message You must select an object!$' >/dev/null
-  sleep 0.3
   key Return
+  await '^editor: message You must select an object!$' >/dev/null
+  sleep 0.5
+  key Return
+  sleep 0.5
+  click_item "Add Bitmap Object/OK"
+  sleep 0.5
+  key Return
+  sleep 0.5
+  [[ $(since | grep -c '^editor: message You must select an object!$') -eq 2 ]] ||
+    fail "OK without a choice: $(since | grep -c 'You must select') messages, not 2"
   setmark
   click_item "Add Bitmap Object/entry 2"
   click_item "Add Bitmap Object/OK"
