@@ -56,6 +56,9 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   cli.add_option("--screenshot", options.screenshot,
                  "write the window's picture as a PNG file before exiting")
       ->needs(exitAfter);
+  cli.add_flag("--editor", options.editor,
+               "edit the world: the Build and Edit menus with their keys, selecting by clicking "
+               "in the view, Save All into VAVODOR.REZ");
   cli.set_version_flag("--version", std::string("vavodor ") + kVersion);
   // For the tests that work the window with the mouse and keys; not for users, so not listed.
   cli.add_flag("--report-ui", options.reportUi,

@@ -13,6 +13,7 @@ struct AppOptions {
   std::optional<std::string> screenshot;  // PNG of the window, written after exitAfter frames
   int32_t exitAfter = -1;  // frames to present once the world is loaded, then exit; -1: run on
   bool reportUi = false;   // tell what the window shows on stdout, for tests that work it
+  bool editor = false;     // the level editor: menu and accelerator set 1004
 };
 
 // Parses argv. nullopt when the program should end at once with exitCode (0 after --help or

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 #include "app/app_strings.h"
@@ -101,7 +102,19 @@ void Dialogs::Open(CommandId dialog) {
 }
 
 void Dialogs::ShowMessage(std::string text, MessageIcon icon) {
-  messages.push_back({std::move(text), icon, false});
+  messages.push_back({std::move(text), icon, false, {"OK"}, {}});
+}
+
+void Dialogs::Ask(std::string text, std::vector<std::string> buttons,
+                  std::function<void(int32_t)> answered) {
+  messages.push_back(
+      {std::move(text), MessageIcon::kQuestion, false, std::move(buttons), std::move(answered)});
+}
+
+void Dialogs::DrawMessages() {
+  if (!messages.empty()) {
+    DrawMessage(messages.front());
+  }
 }
 
 void Dialogs::Draw(const UiTexture& programIcon, const UiTexture& makerIcon,
@@ -177,11 +190,15 @@ void Dialogs::DrawAboutMaker(const UiTexture& icon) {
 }
 
 void Dialogs::DrawQuickHelp() {
-  if (!BeginDialog(PopupId(kCmdQuickHelp), 280, 245)) {
+  // The editor's keys stand in a second box to the right of the dialog's own text.
+  const float ownWidthUnits = 280;
+  const float widthUnits = editorKeys.empty() ? ownWidthUnits : ownWidthUnits + 200;
+  if (!BeginDialog(PopupId(kCmdQuickHelp), widthUnits, 245)) {
     current = kCmdNone;
     return;
   }
-  ImGui::PushTextWrapPos(ImGui::GetWindowWidth() - 14);
+  const float ownWidth = ownWidthUnits * kUnitX;
+  ImGui::PushTextWrapPos(ownWidth - 14);
   ImGui::SetCursorPos(ImVec2(14, ImGui::GetFrameHeight() + 8));
   ImGui::TextUnformatted(Str(kQuickHelpIntro).c_str());
   ImGui::Spacing();
@@ -193,7 +210,7 @@ void Dialogs::DrawQuickHelp() {
   const ImVec2 boxTop = ImGui::GetCursorScreenPos();
   const float rowHeight = ImGui::GetTextLineHeightWithSpacing();
   const float boxLeft = ImGui::GetWindowPos().x + 14;
-  const float boxRight = ImGui::GetWindowPos().x + ImGui::GetWindowWidth() - 14;
+  const float boxRight = ImGui::GetWindowPos().x + ownWidth - 14;
   const float boxBottom = boxTop.y + 8 + rowHeight * (kQuickHelpKeys.size() + 0.5f);
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const float titleY = boxTop.y + ImGui::GetFontSize() / 2;
@@ -211,6 +228,11 @@ void Dialogs::DrawQuickHelp() {
     TextUnformatted(key.action);
     y += rowHeight;
   }
+  if (!editorKeys.empty()) {
+    const float left = ImGui::GetWindowPos().x + ownWidth;
+    const float top = ImGui::GetWindowPos().y + ImGui::GetFrameHeight() + 8;
+    DrawEditorKeys(left, top, ImGui::GetWindowWidth() - ownWidth - 14, boxBottom - top);
+  }
   if (OkButton(true, report, "quickhelp")) {
     ImGui::CloseCurrentPopup();
     current = kCmdNone;
@@ -218,8 +240,31 @@ void Dialogs::DrawQuickHelp() {
   ImGui::EndPopup();
 }
 
+void Dialogs::DrawEditorKeys(float left, float top, float width, float height) {
+  // The group box "Editor keys", its list scrolling inside it.
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  const std::string title = "Editor keys";
+  const float titleY = top + ImGui::GetFontSize() / 2;
+  draw->AddRect(ImVec2(left, titleY), ImVec2(left + width, top + height),
+                IM_COL32(128, 128, 128, 255));
+  const ImVec2 titleSize = ImGui::CalcTextSize(title.c_str());
+  draw->AddRectFilled(ImVec2(left + 6, top), ImVec2(left + 10 + titleSize.x, titleY + 1),
+                      IM_COL32(192, 192, 192, 255));
+  draw->AddText(ImVec2(left + 8, top), IM_COL32(0, 0, 0, 255), title.c_str());
+  ImGui::SetCursorScreenPos(ImVec2(left + 6, top + ImGui::GetFontSize() + 4));
+  ImGui::BeginChild("##editorkeys", ImVec2(width - 10, height - ImGui::GetFontSize() - 8), false);
+  for (const auto& [key, action] : editorKeys) {
+    ImGui::TextUnformatted(key.c_str());
+    ImGui::SameLine(80);
+    ImGui::TextUnformatted(action.c_str());
+  }
+  ImGui::EndChild();
+}
+
 void Dialogs::DrawMessage(Message& message) {
   const char* id = "Tarvelin Ombrel 3D###message";
+  // The key that opened the box (Enter on a dialog's OK) must not close it in the same pass.
+  const bool keysLive = message.opened;
   if (!message.opened) {
     ImGui::OpenPopup(id);
     message.opened = true;
@@ -232,30 +277,65 @@ void Dialogs::DrawMessage(Message& message) {
     messages.pop_front();
     return;
   }
-  // The icon: a round "i" for information, a yellow "!" for a warning.
+  // The icon: a round "i" for information, a yellow "!" for a warning, a "?" for a question.
   const ImVec2 at = ImGui::GetCursorScreenPos();
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const ImVec2 centre(at.x + 16, at.y + 16);
-  const bool info = message.icon == MessageIcon::kInformation;
+  const bool warning = message.icon == MessageIcon::kExclamation;
+  const char* mark = message.icon == MessageIcon::kInformation ? "i"
+                     : message.icon == MessageIcon::kQuestion  ? "?"
+                                                               : "!";
   draw->AddCircleFilled(centre, 15,
-                        info ? IM_COL32(40, 90, 220, 255) : IM_COL32(250, 220, 60, 255));
-  draw->AddText(ImVec2(centre.x - 3, centre.y - 7), info ? IM_COL32_WHITE : IM_COL32_BLACK,
-                info ? "i" : "!");
+                        warning ? IM_COL32(250, 220, 60, 255) : IM_COL32(40, 90, 220, 255));
+  draw->AddText(ImVec2(centre.x - 3, centre.y - 7), warning ? IM_COL32_BLACK : IM_COL32_WHITE,
+                mark);
   ImGui::SetCursorScreenPos(ImVec2(at.x + 44, at.y + 4));
   ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 340);
   ImGui::TextUnformatted(message.text.c_str());
   ImGui::PopTextWrapPos();
   ImGui::Dummy(ImVec2(0, 8));
-  ImGui::SetCursorPosX((ImGui::GetWindowWidth() - kOkWidth) / 2);
-  bool ok = ImGui::Button("OK", ImVec2(kOkWidth, 0));
-  ReportOk(report, "message");
-  ok = ok || DismissKey();
-  if (ok) {
+  const float spacing = ImGui::GetStyle().ItemSpacing.x;
+  const float row = message.buttons.size() * kOkWidth + (message.buttons.size() - 1) * spacing;
+  ImGui::SetCursorPosX((ImGui::GetWindowWidth() - row) / 2);
+  int32_t pressed = -1;
+  for (size_t i = 0; i < message.buttons.size(); ++i) {
+    if (i > 0) {
+      ImGui::SameLine();
+    }
+    if (ImGui::Button(message.buttons[i].c_str(), ImVec2(kOkWidth, 0))) {
+      pressed = static_cast<int32_t>(i);
+    }
+    if (i == 0) {
+      ReportOk(report, "message");
+    }
+  }
+  if (pressed < 0 && keysLive) {
+    if (KeyPressed(ImGuiKey_Enter) || KeyPressed(ImGuiKey_KeyPadEnter)) {
+      pressed = 0;
+    } else if (KeyPressed(ImGuiKey_Escape)) {
+      pressed = static_cast<int32_t>(message.buttons.size()) - 1;
+    } else if (message.buttons.size() > 1) {
+      for (ImWchar typed : ImGui::GetIO().InputQueueCharacters) {
+        for (size_t i = 0; i < message.buttons.size() && pressed < 0; ++i) {
+          const std::string& label = message.buttons[i];
+          if (!label.empty() && typed < 128 &&
+              std::tolower(static_cast<unsigned char>(label[0])) == std::tolower(typed)) {
+            pressed = static_cast<int32_t>(i);
+          }
+        }
+      }
+    }
+  }
+  if (pressed >= 0) {
     ImGui::CloseCurrentPopup();
   }
   ImGui::EndPopup();
-  if (ok) {
+  if (pressed >= 0) {
+    std::function<void(int32_t)> answered = std::move(message.answered);
     messages.pop_front();
+    if (answered) {
+      answered(pressed);
+    }
   }
 }
 

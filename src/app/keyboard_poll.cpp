@@ -50,8 +50,9 @@ KeyStroke StrokeFromEvent(const SDL_KeyboardEvent& event) {
   }
   if (key >= SDLK_a && key <= SDLK_z) {
     stroke.virtualKey = 'A' + static_cast<int32_t>(key - SDLK_a);
-  } else if (key == SDLK_F1) {
-    stroke.virtualKey = kVkF1;
+  } else if (key >= SDLK_F1 && key <= SDLK_F12) {
+    // The function keys follow each other, as their virtual-key codes do.
+    stroke.virtualKey = kVkF1 + static_cast<int32_t>(key - SDLK_F1);
   } else if (key == SDLK_KP_PLUS) {
     stroke.virtualKey = kVkAdd;
   } else if (key == SDLK_KP_MINUS) {

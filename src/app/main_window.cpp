@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@
 #include "app/application.h"
 #include "app/data_folder.h"
 #include "app/dialogs_ui.h"
+#include "app/editor_host.h"
+#include "app/editor_menu.h"
+#include "app/editor_menu_ui.h"
+#include "app/editor_strings.h"
 #include "app/embedded_resources.h"
 #include "app/frame_ui.h"
 #include "app/ini_settings_store.h"
@@ -36,6 +41,8 @@
 #include "display/display_surface.h"
 #include "display/identity_palette.h"
 #include "display/presenter_gl.h"
+#include "editor/ui/ui_host.h"
+#include "editor/ui/ui_trace.h"
 
 namespace vavodor {
 namespace {
@@ -93,7 +100,7 @@ enum class LoadStage {
   kFailed,        // the world did not load: the program ends once its message is closed
 };
 
-class MainWindow : public ShellHost {
+class MainWindow : public ShellHost, public EditorUiHost {
  public:
   explicit MainWindow(const AppOptions& options) : options(options) {}
   ~MainWindow() override;
@@ -103,9 +110,19 @@ class MainWindow : public ShellHost {
   bool GetFrameLayout(FrameLayout& layout) const override;
   bool MoveView(const ViewPlacement& placement) override;
   uint32_t Milliseconds() const override { return SDL_GetTicks(); }
-  void CloseFrame() override { quit = true; }
+  void CloseFrame() override { RequestClose(); }
   void OpenDialog(CommandId command) override { dialogs.Open(command); }
   void SetWaitCursor(bool on) override;
+
+  // The editor's message boxes and status bar.
+  void ShowMessage(const std::string& text) override {
+    ShowMessage(text, MessageIcon::kExclamation);
+  }
+  void AskYesNo(const std::string& question, std::function<void(bool yes)> answered) override;
+  bool MessageOpen() const override { return dialogs.MessageOpen(); }
+  void DrawNestedMessages() override { dialogs.DrawMessages(); }
+  void StatusNote(const std::string& text) override { Note(text); }
+  UiTrace& Trace() override { return trace; }
 
  private:
   bool StartUp();
@@ -114,6 +131,22 @@ class MainWindow : public ShellHost {
   void PumpEvents();
   void HandleKey(const SDL_KeyboardEvent& key);
   void RunCommand(CommandId command);
+  // The editor's keys that are no accelerators: Enter selects, Escape clears. True when used.
+  bool HandleEditorKey(const SDL_KeyboardEvent& key);
+  void HandleClick(const SDL_MouseButtonEvent& button);
+  // A command from a key, the menu or the tool bar: the editor's to the editor, the others to
+  // the application object.
+  void Dispatch(CommandId command);
+  CommandState CommandStateOf(CommandId command) const;
+  // Exit or the close box: with unsaved edits, asks first.
+  void RequestClose();
+  // A question box; an unattended run answers it with unattendedAnswer at once.
+  void Ask(const std::string& text, std::vector<std::string> buttons,
+           std::function<void(int32_t)> answered, int32_t unattendedAnswer);
+  // The rectangle the view's picture takes in the window, and the canvas it shows.
+  ViewPicture CurrentPicture() const;
+  // Nothing may be selected in the view: a dialog, a message or a menu is open.
+  bool InterfaceBusy() const;
   void OnFrameSized();
   void AdvanceLoad();
   void FinishLoad();
@@ -165,6 +198,10 @@ class MainWindow : public ShellHost {
   std::string note;
   uint32_t noteUntil = 0;
   std::unique_ptr<UiReport> report;  // with --report-ui only
+  UiTrace trace;
+  std::unique_ptr<EditorHost> editor;  // with --editor only
+  bool closeAsked = false;             // "Save changes to VAVODOR.REZ?" is open
+  std::string tracedStatus;
 };
 
 MainWindow::~MainWindow() {
@@ -213,7 +250,7 @@ int MainWindow::Run() {
     StepWorld();
     Render();
     for (CommandId command : chosen) {
-      RunCommand(command);
+      Dispatch(command);
     }
     chosen.clear();
     const int64_t wait = pacer.WaitAfterFrame(Microseconds());
@@ -317,6 +354,15 @@ bool MainWindow::StartUp() {
     dialogs.SetReport(report.get());
   }
   app->SetWindowModeAllowed(displayState.accelerated);
+  if (options.editor) {
+    trace.Enable(std::getenv(kEditorTraceVariable) != nullptr);
+    editor = std::make_unique<EditorHost>(*this);
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const EditorKeyHelp& key : EditorKeysHelp()) {
+      keys.emplace_back(key.key, key.action);
+    }
+    dialogs.SetEditorKeys(std::move(keys));
+  }
   LoadResources();
   OnFrameSized();
   return true;
@@ -329,7 +375,7 @@ bool MainWindow::OpenWindow(int32_t screenWidth, int32_t screenHeight) {
   // The window manager draws the caption outside the window's size here.
   const Size size = FrameRestoreSize(screenWidth, screenHeight, 0, kInitialMenuHeight);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED;
-  const std::string title(kTitleText);
+  const std::string title(options.editor ? kEditorTitleText : kTitleText);
   window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             size.width, size.height, flags);
   if (window == nullptr) {
@@ -378,7 +424,9 @@ void MainWindow::PumpEvents() {
   while (SDL_PollEvent(&event)) {
     ImGui_ImplSDL2_ProcessEvent(&event);
     if (event.type == SDL_QUIT) {
-      quit = true;
+      RequestClose();
+    } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+      HandleClick(event.button);
     } else if (event.type == SDL_WINDOWEVENT &&
                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       OnFrameSized();
@@ -409,6 +457,17 @@ void MainWindow::HandleKey(const SDL_KeyboardEvent& key) {
   if (dialogs.AnyOpen()) {
     return;
   }
+  if (editor) {
+    // Keys typed into an editor window's edit are its own.
+    if (editor->ModalOpen() || ImGui::GetIO().WantTextInput || HandleEditorKey(key)) {
+      return;
+    }
+    const CommandId command = FindEditorAccelerator(StrokeFromEvent(key));
+    if (command != kCmdNone) {
+      Dispatch(command);
+    }
+    return;
+  }
   const CommandId command = FindAccelerator(StrokeFromEvent(key));
   if (command != kCmdNone) {
     RunCommand(command);
@@ -421,6 +480,109 @@ void MainWindow::RunCommand(CommandId command) {
          (app->GetCommandState(command).checked ? " checked=1" : " checked=0") +
          " size=" + app->SizePaneText() + "\n");
   }
+}
+
+bool MainWindow::HandleEditorKey(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode sym = key.keysym.sym;
+  const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+  if (!enter && sym != SDLK_ESCAPE) {
+    return false;
+  }
+  // An open menu takes Escape, and an editor window with the focus takes both.
+  if (InterfaceBusy() || editor->ToolFocused() || key.repeat != 0) {
+    return true;
+  }
+  if (enter) {
+    editor->SelectCentre(CurrentPicture());
+  } else {
+    editor->ClearSelection();
+  }
+  return true;
+}
+
+void MainWindow::HandleClick(const SDL_MouseButtonEvent& button) {
+  if (!editor || button.button != SDL_BUTTON_LEFT || InterfaceBusy()) {
+    return;
+  }
+  editor->Click(button.x, button.y, CurrentPicture());
+}
+
+bool MainWindow::InterfaceBusy() const {
+  return dialogs.AnyOpen() || (editor && editor->ModalOpen()) ||
+         ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+}
+
+ViewPicture MainWindow::CurrentPicture() const {
+  ViewPicture picture;
+  picture.left = view.left;
+  picture.top = view.top + menuHeight;
+  if (ScreenEngine* engine = app ? app->GetEngine() : nullptr) {
+    picture.width = engine->GetDestSize().cx;
+    picture.height = engine->GetDestSize().cy;
+    picture.canvasWidth = engine->GetSourceSize().cx;
+    picture.canvasHeight = engine->GetSourceSize().cy;
+  }
+  return picture;
+}
+
+void MainWindow::Dispatch(CommandId command) {
+  trace.Line("command " + std::to_string(command));
+  if (editor && IsEditorCommand(command)) {
+    editor->OnCommand(command);
+    return;
+  }
+  RunCommand(command);
+}
+
+CommandState MainWindow::CommandStateOf(CommandId command) const {
+  if (editor && IsEditorCommand(command)) {
+    return editor->GetCommandState(command);
+  }
+  return app->GetCommandState(command);
+}
+
+void MainWindow::RequestClose() {
+  if (!editor || !editor->IsDirty()) {
+    quit = true;
+    return;
+  }
+  if (closeAsked) {
+    return;
+  }
+  closeAsked = true;
+  Ask(
+      std::string(kSaveChangesQuestion), {"Yes", "No", "Cancel"},
+      [this](int32_t answer) {
+        closeAsked = false;
+        if (answer == 0) {
+          quit = editor->SaveAll();
+        } else if (answer == 1) {
+          quit = true;
+        }
+      },
+      1);
+}
+
+void MainWindow::Ask(const std::string& text, std::vector<std::string> buttons,
+                     std::function<void(int32_t)> answered, int32_t unattendedAnswer) {
+  trace.Line("question " + text);
+  const auto traced = [this, buttons, answered = std::move(answered)](int32_t answer) {
+    trace.Line("answer " + buttons[static_cast<size_t>(answer)]);
+    answered(answer);
+  };
+  if (Unattended()) {
+    std::printf("%s %s\n", text.c_str(), buttons[static_cast<size_t>(unattendedAnswer)].c_str());
+    std::fflush(stdout);
+    traced(unattendedAnswer);
+    return;
+  }
+  dialogs.Ask(text, std::move(buttons), traced);
+}
+
+void MainWindow::AskYesNo(const std::string& question, std::function<void(bool yes)> answered) {
+  Ask(
+      question, {"Yes", "No"},
+      [answered = std::move(answered)](int32_t answer) { answered(answer == 0); }, 1);
 }
 
 void MainWindow::OnFrameSized() {
@@ -479,6 +641,9 @@ void MainWindow::FinishLoad() {
     return;
   }
   loadStage = LoadStage::kDone;
+  if (editor) {
+    editor->Start(*app->GetEngine());
+  }
   WarnIfSettingsAreLost();
 }
 
@@ -495,7 +660,7 @@ void MainWindow::WarnIfSettingsAreLost() {
 
 void MainWindow::StepWorld() {
   ScreenEngine* engine = app->GetEngine();
-  if (engine == nullptr || dialogs.AnyOpen()) {
+  if (engine == nullptr || dialogs.AnyOpen() || (editor && editor->ModalOpen())) {
     steeringKeys.Poll();  // taps meant for a dialog do not steer once it has gone
     return;
   }
@@ -504,6 +669,9 @@ void MainWindow::StepWorld() {
   app->Keyboard().ReadKeyboard(steeringKeys.Poll(), *engine);
   app->CountFrame();
   engine->Frame();
+  if (editor) {
+    editor->TintSelection();
+  }
 }
 
 void MainWindow::Render() {
@@ -569,7 +737,10 @@ void MainWindow::DrawInterface() {
     ImGui::GetIO().MousePos = ImVec2(float(x), float(y));
   }
   ImGui::NewFrame();
-  const MenuBarResult menu = DrawMenuBar(*app, escapePressed, report.get());
+  const MenuBarResult menu =
+      editor ? DrawEditorMenuBar([this](CommandId c) { return CommandStateOf(c); }, escapePressed,
+                                 trace)
+             : DrawMenuBar(*app, escapePressed, report.get());
   escapePressed = false;
   if (menu.chosen != kCmdNone) {
     chosen.push_back(menu.chosen);
@@ -584,15 +755,30 @@ void MainWindow::DrawInterface() {
   // The prompt of the menu item or button under the mouse; the idle text for one without.
   const CommandId pointed = menu.highlighted != kCmdNone ? menu.highlighted : tool.hovered;
   std::string_view message = kIdleText;
+  const std::string selection = editor ? editor->SelectionText() : std::string();
   if (pointed != kCmdNone) {
     if (!CommandPrompt(pointed).empty()) {
       message = CommandPrompt(pointed);
     }
   } else if (!note.empty() && int32_t(noteUntil - SDL_GetTicks()) > 0) {
     message = note;
+  } else if (!selection.empty()) {
+    message = selection;
+  }
+  if (trace.On() && message != tracedStatus) {
+    tracedStatus = std::string(message);
+    trace.Line("status " + tracedStatus);
   }
   DrawStatusBar(height - kStatusBarHeight, width, message, app->SizePaneText(), app->FpsText());
-  dialogs.Draw(programIcon, makerIcon, PresentationAboutText(displayState));
+  // An open modal editor dialog shows the message boxes inside itself, so they stand above it.
+  if (editor && editor->ModalOpen()) {
+    editor->Draw(CurrentPicture());
+  } else {
+    dialogs.Draw(programIcon, makerIcon, PresentationAboutText(displayState));
+    if (editor) {
+      editor->Draw(CurrentPicture());
+    }
+  }
   if (report) {
     const ScreenEngine* engine = app->GetEngine();
     Tell(report->EndPass(message, engine != nullptr && engine->IsLoaded()));
@@ -642,6 +828,7 @@ bool MainWindow::SaveWindowPicture(int32_t drawableWidth, int32_t drawableHeight
 }
 
 void MainWindow::ShowMessage(const std::string& text, MessageIcon icon) {
+  trace.Line("message " + text);
   if (Unattended()) {
     // Nobody is there to close a box: the text goes to the terminal and the program goes on.
     std::fprintf(icon == MessageIcon::kInformation ? stdout : stderr, "%s\n", text.c_str());
@@ -655,6 +842,7 @@ void MainWindow::ShowMessage(const std::string& text, MessageIcon icon) {
 }
 
 void MainWindow::Note(std::string text) {
+  trace.Line("note " + text);
   note = std::move(text);
   noteUntil = SDL_GetTicks() + kNoteMs;
 }
@@ -667,6 +855,8 @@ void MainWindow::Tell(const std::string& lines) {
 }
 
 void MainWindow::ShutDown() {
+  // The editor's windows hold GL textures and the session points into the engine's world.
+  editor.reset();
   if (app) {
     // Settings are written only when the world was loaded.
     IniSettingsStore store(settingsPath);

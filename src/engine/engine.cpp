@@ -303,4 +303,9 @@ void Engine::TintPicked(const PickResult& target, int32_t light) {
     vavodor::TintPicked(*canvas, *pick, target, canvas->colorTable, light);
 }
 
+void Engine::TintPicked(const std::function<bool(const PickResult&)>& selected, int32_t light) {
+  if (const PickBuffer* pick = GetPickBuffer())
+    vavodor::TintPicked(*canvas, *pick, selected, canvas->colorTable, light);
+}
+
 }  // namespace vavodor

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -88,6 +89,9 @@ class Engine {
   // (render/pick_tint.h) through the world's colour table. Nothing without a pick buffer. Call
   // it after Frame and before the canvas is presented; the next Frame draws over it.
   void TintPicked(const PickResult& target, int32_t light = kPickTintLight);
+  // The same for every target that selected accepts.
+  void TintPicked(const std::function<bool(const PickResult&)>& selected,
+                  int32_t light = kPickTintLight);
 
   virtual bool IsLoaded() const { return loaded; }
   virtual bool IsReady() const { return IsLoaded(); }

@@ -12,6 +12,7 @@ struct CanvasPixel {
   bool inside = false;  // the view pixel lies in the view, and the canvas has pixels
   int32_t x = 0;        // canvas column and row, row 0 the top of the picture
   int32_t y = 0;
+  bool operator==(const CanvasPixel&) const = default;
 };
 
 // The canvas pixel shown at pixel (x, y) of a view of viewWidth × viewHeight pixels into which

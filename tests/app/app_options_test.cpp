@@ -22,13 +22,16 @@ TEST(AppOptionsTest, DefaultsAndEveryOption) {
   EXPECT_FALSE(o->dataDir);
   EXPECT_FALSE(o->configDir);
   EXPECT_EQ(o->exitAfter, -1);
-  o = Parse({"--data", "/w", "--config", "/c", "--exit-after", "5", "--screenshot", "s.png"}, code,
-            text);
+  EXPECT_FALSE(o->editor);
+  o = Parse(
+      {"--data", "/w", "--config", "/c", "--exit-after", "5", "--screenshot", "s.png", "--editor"},
+      code, text);
   ASSERT_TRUE(o);
   EXPECT_EQ(*o->dataDir, "/w");
   EXPECT_EQ(*o->configDir, "/c");
   EXPECT_EQ(o->exitAfter, 5);
   EXPECT_EQ(*o->screenshot, "s.png");
+  EXPECT_TRUE(o->editor);
 }
 
 TEST(AppOptionsTest, BadCommandLinesEndWithStatus2AndSayWhatIsWrong) {
