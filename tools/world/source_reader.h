@@ -6,7 +6,8 @@
 // Top-level keys (file names relative to the source directory; unknown keys are errors):
 //   palette = "file"  (.png swatch, .pal or .gpl)   or   palette_ramps = [{ first, count,
 //     from = [r, g, b], to = [r, g, b] }, ...]
-//   sky = "file"  (the entry "DUNES.BIN")            music = "file"  (a score; optional)
+//   sky = "file"  (the entry "DUNES.BIN")            music = "file"  (a score, or a .mid
+//     Standard MIDI File taken as it is; optional)
 //   textures = [{ name, file }, ...]  (≤ 64, 128 × 128; entry NAME.BIN)
 //   sprites = [{ name, file }, ...]   (≤ 64; entry NAME.BIN)
 //   bitmap_templates = [{ name, frame = "SPRITE" } or { name, frames = [...], tag = n }, ...]

@@ -1,6 +1,7 @@
 #include "world_build.h"
 
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "body_converter.h"
@@ -73,6 +74,21 @@ void AddLists(const CheckedWorld& world, std::vector<ArchiveEntry>& entries) {
       "placed bitmap objects: " + Count(source.bitmapObjects.size(), "lines"));
   Add(entries, "APLYOBJS.TXT", Bytes(lists.polygonObjects),
       "placed polygon objects: " + Count(source.polygonObjects.size(), "lines"));
+}
+
+// A score is converted; a Standard MIDI File (".mid", as export writes the music) is taken as
+// it is, once its header shows it is one.
+Status MusicToMidi(const std::string& path, std::vector<uint8_t>& midi) {
+  const std::string ending = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+  if (ending != ".mid" && ending != ".MID")
+    return ScoreToMidi(path, midi);
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return Status::Error(path + ": cannot open the file");
+  midi.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (midi.size() < 14 || std::string(midi.begin(), midi.begin() + 4) != "MThd")
+    return Status::Error(path + ": not a Standard MIDI File (no MThd header)");
+  return Status::Ok();
 }
 
 // The archive's error without its leading "FILE: ", which the diagnostic names already.
@@ -164,7 +180,7 @@ bool ConvertWorld(const CheckedWorld& world, std::vector<ArchiveEntry>& entries,
     }
   }
   if (source.music) {
-    if (const Status status = ScoreToMidi(source.Resolve(source.music->file).string(), music);
+    if (const Status status = MusicToMidi(source.Resolve(source.music->file).string(), music);
         !status) {
       diagnostics.Error(source.music->where, "music: " + status.message());
     }
