@@ -492,7 +492,10 @@ struct Exporter {
       if (e == nullptr) {
         Warn(b.name, "not in the archive; the built source adds it");
       } else if (e->data != b.data) {
-        Warn(b.name, "the source cannot say this entry exactly; the rebuilt entry differs");
+        Warn(b.name, b.name == "GLOBAL.CLT"
+                         ? "the colour table is not the one the palette gives; the rebuilt "
+                           "entry differs, computed from the palette"
+                         : "the source cannot say this entry exactly; the rebuilt entry differs");
       } else if (e->description != b.description) {
         Warn(b.name, "the description \"" + e->description + "\" is lost");
       }

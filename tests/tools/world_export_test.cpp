@@ -1,0 +1,161 @@
+// vavodor-world export on archives no source was kept for: the demo world edited by the level
+// editor and saved, and archives whose entries a world source cannot say.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/res_mgr.h"
+#include "editor/build_commands.h"
+#include "editor/editor_session.h"
+#include "editor/save_all.h"
+#include "engine/engine.h"
+#include "engine/engine_world.h"
+#include "render/canvas.h"
+#include "source_reader.h"
+#include "support/archive_builder.h"
+#include "world_build.h"
+#include "world_export.h"
+
+namespace vavodor {
+namespace {
+
+constexpr int32_t kWidth = 160;
+constexpr int32_t kHeight = 100;
+constexpr uint32_t kSeed = 3;
+
+std::vector<std::vector<uint8_t>> Walk(const std::string& archive) {
+  Engine engine;
+  EXPECT_TRUE(engine.Load(kWidth, kHeight, kTopDown, archive.c_str(), kSeed).ok()) << archive;
+  std::vector<std::vector<uint8_t>> frames;
+  for (int i = 0; i < 40 && engine.GetCanvas() != nullptr; ++i) {
+    if (i % 4 == 0)
+      engine.TurnRight(false, false);
+    engine.MoveForward(i % 3 != 0, false);
+    engine.Frame();
+    const Canvas& canvas = *engine.GetCanvas();
+    frames.emplace_back(canvas.pixels, canvas.pixels + canvas.width * canvas.height);
+  }
+  return frames;
+}
+
+std::vector<uint8_t> Entry(const std::string& path, const char* name) {
+  ResMgr res;
+  EXPECT_TRUE(res.Open(path.c_str(), kResReadOnly, 1, 99)) << res.Error();
+  ResEntry* entry = res.FindEntry(name);
+  std::vector<uint8_t> data(entry != nullptr ? entry->size : 0);
+  if (!data.empty()) {
+    EXPECT_EQ(res.ReadFully(entry, data.data(), data.size()), data.size());
+  }
+  res.Close();
+  return data;
+}
+
+bool Reports(const world::Diagnostics& diagnostics, const std::string& entry,
+             const std::string& what) {
+  for (const std::string& message : diagnostics.Messages()) {
+    if (message.find(" " + entry + ": warning: ") != std::string::npos &&
+        message.find(what) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(WorldExport, TheEditorsSavedEditsAreInTheExportedSource) {
+  test::TempDir dir;
+  world::Diagnostics diagnostics;
+  ASSERT_TRUE(world::BuildWorld(VAVODOR_DEMO_WORLD_DIR, dir.File("built"), diagnostics))
+      << diagnostics.Text();
+  const std::string archive = dir.File("built/VAVODOR.REZ");
+  {
+    Engine engine;
+    ASSERT_TRUE(engine.Load(kWidth, kHeight, kTopDown, archive.c_str(), kSeed).ok());
+    EditorSession session(*engine.GetMap(), *engine.GetCamera(), *engine.GetResMgr());
+    for (BuildCommand command :
+         {BuildCommand::kFloorNextTexture, BuildCommand::kCeilingRaiseHeight,
+          BuildCommand::kCeilingRaiseHeight, BuildCommand::kSectorIncreaseIntensity}) {
+      ASSERT_TRUE(ApplyBuildCommand(command, session).changed);
+    }
+    ASSERT_TRUE(SaveAll(session).status.ok());
+  }
+
+  world::Diagnostics exported;
+  ASSERT_TRUE(world::ExportWorld(archive, dir.File("source"), exported)) << exported.Text();
+  world::WorldSource before;
+  world::WorldSource after;
+  ASSERT_TRUE(world::ReadWorldSource(VAVODOR_DEMO_WORLD_DIR, before, diagnostics));
+  ASSERT_TRUE(world::ReadWorldSource(dir.File("source"), after, diagnostics)) << diagnostics.Text();
+  ASSERT_EQ(after.sectors.size(), before.sectors.size());
+  int32_t edited = 0;
+  for (size_t s = 0; s < before.sectors.size(); ++s) {
+    const world::SectorSource& was = before.sectors[s];
+    const world::SectorSource& is = after.sectors[s];
+    EXPECT_EQ(is.floor, was.floor) << s;
+    if (is.ceiling == was.ceiling && is.intensity == was.intensity &&
+        is.floorTexture == was.floorTexture) {
+      continue;
+    }
+    ++edited;
+    EXPECT_EQ(is.ceiling, was.ceiling + 4) << s;
+    EXPECT_EQ(is.intensity, was.intensity + 1) << s;
+    EXPECT_EQ(is.floorTexture, (was.floorTexture + 1) % static_cast<int32_t>(after.textures.size()))
+        << s;
+  }
+  EXPECT_EQ(edited, 1);
+
+  // Built again, the source gives the saved map and draws the saved world.
+  ASSERT_TRUE(world::BuildWorld(dir.File("source"), dir.File("rebuilt"), diagnostics))
+      << diagnostics.Text();
+  const std::string rebuilt = dir.File("rebuilt/VAVODOR.REZ");
+  EXPECT_EQ(Entry(rebuilt, "MAP.RAM"), Entry(archive, "MAP.RAM"));
+  EXPECT_EQ(Entry(rebuilt, "ABMPOBJS.TXT"), Entry(archive, "ABMPOBJS.TXT"));
+  EXPECT_EQ(Walk(rebuilt), Walk(archive));
+}
+
+// Entries beyond what a source says are named in a warning; the rest is still exported.
+TEST(WorldExport, WhatTheSourceCannotSayIsReported) {
+  test::TempDir dir;
+  world::Diagnostics diagnostics;
+  ASSERT_TRUE(world::BuildWorld(VAVODOR_DEMO_WORLD_DIR, dir.File("built"), diagnostics))
+      << diagnostics.Text();
+  const std::string archive = dir.File("built/VAVODOR.REZ");
+  {
+    ResMgr res;
+    ASSERT_TRUE(res.Open(archive.c_str(), kResReadWrite, 1, 99)) << res.Error();
+    const std::string notes = "kept by hand";
+    ASSERT_TRUE(res.Write("NOTES.TXT", notes.data(), static_cast<uint32_t>(notes.size()), "notes"));
+    std::vector<uint8_t> table = Entry(archive, "GLOBAL.CLT");
+    table[1000] ^= 1;
+    ASSERT_TRUE(res.Write("GLOBAL.CLT", table.data(), static_cast<uint32_t>(table.size()),
+                          "a colour table changed by hand"));
+    ASSERT_TRUE(res.Close());
+  }
+  world::Diagnostics exported;
+  ASSERT_TRUE(world::ExportWorld(archive, dir.File("source"), exported)) << exported.Text();
+  EXPECT_FALSE(exported.HasErrors());
+  EXPECT_TRUE(Reports(exported, "NOTES.TXT", "left out")) << exported.Text();
+  EXPECT_TRUE(Reports(exported, "GLOBAL.CLT", "differs")) << exported.Text();
+  // Written anew, the colour table moved to the archive's end.
+  EXPECT_TRUE(Reports(exported, "archive", "another order")) << exported.Text();
+  EXPECT_EQ(exported.Messages().size(), 3u) << exported.Text();
+  ASSERT_TRUE(world::BuildWorld(dir.File("source"), dir.File("rebuilt"), diagnostics))
+      << diagnostics.Text();
+}
+
+// An engine test's world: a grey palette whose colour table is not the computed one, textures
+// using palette index 0, a narrow sky and one bitmap template. None of it is dropped silently.
+TEST(WorldExport, AFixtureArchiveIsExportedWithItsLossesNamed) {
+  test::TempDir dir;
+  const std::string archive = test::WriteArchive(dir, test::EngineWorld(test::GridMap(2, 2)));
+  world::Diagnostics exported;
+  ASSERT_TRUE(world::ExportWorld(archive, dir.File("source"), exported)) << exported.Text();
+  EXPECT_FALSE(exported.HasErrors());
+  EXPECT_TRUE(Reports(exported, "world", "does not build")) << exported.Text();
+  EXPECT_TRUE(std::filesystem::exists(dir.File("source/world.toml")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("source/textures/T0.png")));
+}
+
+}  // namespace
+}  // namespace vavodor
