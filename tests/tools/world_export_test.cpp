@@ -144,6 +144,55 @@ TEST(WorldExport, WhatTheSourceCannotSayIsReported) {
       << diagnostics.Text();
 }
 
+uint32_t U32(const std::vector<uint8_t>& bytes, size_t at) {
+  return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (uint32_t{bytes[at + 3]} << 24);
+}
+void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i)
+    bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// The demo map with its vertex list reversed (and one vertex no wall uses added at the end), as
+// a map editor numbering vertices its own way would store it: the source gives that order back.
+TEST(WorldExport, AMapsOwnVertexOrderIsKept) {
+  test::TempDir dir;
+  world::Diagnostics diagnostics;
+  ASSERT_TRUE(world::BuildWorld(VAVODOR_DEMO_WORLD_DIR, dir.File("built"), diagnostics))
+      << diagnostics.Text();
+  const std::string archive = dir.File("built/VAVODOR.REZ");
+  std::vector<uint8_t> map = Entry(archive, "MAP.RAM");
+  const uint32_t vertices = U32(map, 8);
+  const uint32_t walls = U32(map, 12);
+  std::vector<uint8_t> reordered(map.begin(), map.begin() + 24);
+  PutU32(reordered, 8, vertices + 1);
+  for (uint32_t v = vertices; v-- > 0;)
+    reordered.insert(reordered.end(), map.begin() + 24 + v * 8, map.begin() + 32 + v * 8);
+  const std::vector<uint8_t> unused = {0x10, 0, 0, 0, 0x20, 0, 0, 0};
+  reordered.insert(reordered.end(), unused.begin(), unused.end());
+  const size_t wallsAt = reordered.size();
+  reordered.insert(reordered.end(), map.begin() + 24 + vertices * 8, map.end());
+  for (uint32_t w = 0; w < walls; ++w) {
+    for (size_t field : {20u, 24u}) {
+      const size_t at = wallsAt + w * 28 + field;
+      PutU32(reordered, at, vertices - 1 - U32(reordered, at));
+    }
+  }
+  {
+    ResMgr res;
+    ASSERT_TRUE(res.Open(archive.c_str(), kResReadWrite, 1, 99)) << res.Error();
+    ASSERT_TRUE(res.Write("MAP.RAM", reordered.data(), static_cast<uint32_t>(reordered.size()),
+                          "the map, vertices reversed"));
+    ASSERT_TRUE(res.Close());
+  }
+  world::Diagnostics exported;
+  ASSERT_TRUE(world::ExportWorld(archive, dir.File("source"), exported)) << exported.Text();
+  EXPECT_FALSE(Reports(exported, "MAP.RAM", "differs")) << exported.Text();
+  ASSERT_TRUE(world::BuildWorld(dir.File("source"), dir.File("rebuilt"), diagnostics))
+      << diagnostics.Text();
+  EXPECT_EQ(Entry(dir.File("rebuilt/VAVODOR.REZ"), "MAP.RAM"), reordered);
+  EXPECT_EQ(Walk(dir.File("rebuilt/VAVODOR.REZ")), Walk(archive));
+}
+
 // An engine test's world: a grey palette whose colour table is not the computed one, textures
 // using palette index 0, a narrow sky and one bitmap template. None of it is dropped silently.
 TEST(WorldExport, AFixtureArchiveIsExportedWithItsLossesNamed) {

@@ -49,7 +49,7 @@ class Reader {
     CheckKeys(
         root,
         {"palette", "palette_ramps", "sky", "music", "textures", "sprites", "bitmap_templates",
-         "polygon_templates", "sector", "bitmap_objects", "polygon_objects"},
+         "polygon_templates", "sector", "bitmap_objects", "polygon_objects", "vertices"},
         "the world");
     ReadPalette(root);
     ReadSky(root);
@@ -59,6 +59,7 @@ class Reader {
     ReadBitmapTemplates(root);
     ReadPolygonTemplates(root);
     ReadSectors(root);
+    ReadVertices(root);
     ReadBitmapObjects(root);
     ReadPolygonObjects(root);
   }
@@ -722,6 +723,25 @@ class Reader {
         point.flags = f;
     }
     return ok;
+  }
+
+  void ReadVertices(const toml::table& root) {
+    const toml::array* array = GetList(root, "vertices");
+    std::map<std::pair<int32_t, int32_t>, size_t> seen;
+    for (size_t i = 0; array != nullptr && i < array->size(); ++i) {
+      const toml::node& node = *array->get(i);
+      const std::string what = "vertex " + std::to_string(i);
+      int32_t x = 0;
+      int32_t z = 0;
+      if (!GetPoint(node, what, x, z))
+        continue;
+      const auto [it, added] = seen.try_emplace(std::make_pair(x, z), i);
+      if (!added) {
+        Error(node, what + " repeats vertex " + std::to_string(it->second));
+        continue;
+      }
+      source.vertices.push_back(VertexSource{x, z, At(node)});
+    }
   }
 
   void ReadBitmapObjects(const toml::table& root) {

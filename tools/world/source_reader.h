@@ -17,6 +17,8 @@
 //   bitmap_objects = [{ template, at = [x, z], height, flags }, ...]
 //   polygon_objects = [{ template, at = [x, z], height, rotation = [x, y, z], color,
 //     rgb = [r, g, b], spin = ["x", "y", "z"], flags }, ...]
+//   vertices = [[x, z], ...]  (optional: the map's first vertices in this order, used or not;
+//     the others follow in the order the regions reach them)
 //   [[sector]] name, floor, ceiling, floor_texture, ceiling_texture, wall_texture,
 //     floor_flags, ceiling_flags, wall_flags (lists of "solid", "backdrop", "transparent",
 //     "flip", "no-entry"; ["solid"] when left out), intensity (−128 … 127)

@@ -50,6 +50,7 @@ struct Exporter {
   std::vector<std::string> bitmapTemplateNames;
   std::vector<std::string> polygonTemplateNames;
   std::ostringstream toml;
+  std::ostringstream vertexOrder;  // top-level, so written before the sectors
   bool ok = true;
 
   SourceLocation At(const std::string& entry) const {
@@ -399,6 +400,7 @@ struct Exporter {
         list.push_back(DecodeU32(d.data() + at));
       regions.push_back(std::move(list));
     }
+    WriteVertexOrder(vertices, walls, regions);
     for (uint32_t s = 0; s < counts.sectors; ++s) {
       if (!need(kMapSectorHeaderSize)) {
         Fail("MAP.RAM", "the map ends inside its sectors");
@@ -460,6 +462,36 @@ struct Exporter {
         toml << "  ]\n";
       }
     }
+  }
+
+  // The compiler numbers the vertices as the walls of the regions, in region order, reach them;
+  // a map numbered otherwise (or holding vertices no wall uses) has its order written out.
+  void WriteVertexOrder(const std::vector<Vertex>& vertices,
+                        const std::vector<MapWallRecord>& walls,
+                        const std::vector<std::vector<uint32_t>>& regions) {
+    std::vector<bool> seen(vertices.size(), false);
+    uint32_t next = 0;
+    bool inOrder = true;
+    const auto reach = [&](uint32_t v) {
+      if (v >= vertices.size() || seen[v])
+        return;
+      seen[v] = true;
+      inOrder = inOrder && v == next++;
+    };
+    for (const std::vector<uint32_t>& region : regions) {
+      for (uint32_t w : region) {
+        if (w < walls.size()) {
+          reach(walls[w].first);
+          reach(walls[w].second);
+        }
+      }
+    }
+    if (inOrder && next == vertices.size())
+      return;
+    vertexOrder << "\nvertices = [\n";
+    for (const Vertex& v : vertices)
+      vertexOrder << "  [" << v.x << ", " << v.z << "],\n";
+    vertexOrder << "]\n";
   }
 
   void ExportMusic() {
@@ -529,10 +561,12 @@ struct Exporter {
     ExportBitmapTemplates();
     ExportBodies();
     ExportPlacements();
+    std::ostringstream placements;
+    placements.swap(toml);
     ExportMap();
     if (!ok)
       return false;
-    const std::string text = toml.str();
+    const std::string text = placements.str() + vertexOrder.str() + toml.str();
     WriteBytes(kWorldSourceFile, text.data(), text.size());
     if (ok)
       Compare();
