@@ -114,7 +114,8 @@ TEST(WorldExport, TheEditorsSavedEditsAreInTheExportedSource) {
   EXPECT_EQ(Walk(rebuilt), Walk(archive));
 }
 
-// Entries beyond what a source says are named in a warning; the rest is still exported.
+// Entries beyond what a source says are named in a warning; the rest is still exported, a colour
+// table of the archive's own included.
 TEST(WorldExport, WhatTheSourceCannotSayIsReported) {
   test::TempDir dir;
   world::Diagnostics diagnostics;
@@ -136,12 +137,14 @@ TEST(WorldExport, WhatTheSourceCannotSayIsReported) {
   ASSERT_TRUE(world::ExportWorld(archive, dir.File("source"), exported)) << exported.Text();
   EXPECT_FALSE(exported.HasErrors());
   EXPECT_TRUE(Reports(exported, "NOTES.TXT", "left out")) << exported.Text();
-  EXPECT_TRUE(Reports(exported, "GLOBAL.CLT", "differs")) << exported.Text();
+  // The changed colour table is kept as a file of its own; only its description is lost.
+  EXPECT_TRUE(Reports(exported, "GLOBAL.CLT", "a colour table changed by hand")) << exported.Text();
   // Written anew, the colour table moved to the archive's end.
   EXPECT_TRUE(Reports(exported, "archive", "another order")) << exported.Text();
   EXPECT_EQ(exported.Messages().size(), 3u) << exported.Text();
   ASSERT_TRUE(world::BuildWorld(dir.File("source"), dir.File("rebuilt"), diagnostics))
       << diagnostics.Text();
+  EXPECT_EQ(Entry(dir.File("rebuilt/VAVODOR.REZ"), "GLOBAL.CLT"), Entry(archive, "GLOBAL.CLT"));
 }
 
 uint32_t U32(const std::vector<uint8_t>& bytes, size_t at) {

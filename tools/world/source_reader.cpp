@@ -46,14 +46,15 @@ class Reader {
       : source(source), diagnostics(diagnostics) {}
 
   void Read(const toml::table& root) {
-    CheckKeys(
-        root,
-        {"palette", "palette_ramps", "sky", "music", "textures", "sprites", "bitmap_templates",
-         "polygon_templates", "sector", "bitmap_objects", "polygon_objects", "vertices"},
-        "the world");
+    CheckKeys(root,
+              {"palette", "palette_ramps", "sky", "music", "textures", "sprites",
+               "bitmap_templates", "polygon_templates", "sector", "bitmap_objects",
+               "polygon_objects", "vertices", "color_table"},
+              "the world");
     ReadPalette(root);
     ReadSky(root);
     ReadMusic(root);
+    ReadColorTable(root);
     ReadImages(root, "textures", "texture", kMaxTextures, source.textures, textureIndex);
     ReadImages(root, "sprites", "sprite", kMaxSprites, source.sprites, spriteIndex);
     ReadBitmapTemplates(root);
@@ -352,6 +353,19 @@ class Reader {
     if (GetString(*sky, "sky", source.sky.file)) {
       CheckFile(*sky, source.sky.file, "sky");
       ClaimImageEntry(*sky, kSkyEntry, "the sky");
+    }
+  }
+
+  void ReadColorTable(const toml::table& root) {
+    const toml::node* table = root.get("color_table");
+    if (table == nullptr)
+      return;
+    NamedFile file;
+    file.name = "color_table";
+    file.where = At(*table);
+    if (GetString(*table, "color_table", file.file) &&
+        CheckFile(*table, file.file, "color_table")) {
+      source.colorTable = file;
     }
   }
 

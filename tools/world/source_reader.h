@@ -8,6 +8,8 @@
 //     from = [r, g, b], to = [r, g, b] }, ...]
 //   sky = "file"  (the entry "DUNES.BIN")            music = "file"  (a score, or a .mid
 //     Standard MIDI File taken as it is; optional)
+//   color_table = "file"  (optional: "GLOBAL.CLT" as it is, 65536 bytes, in place of the one
+//     computed from the palette)
 //   textures = [{ name, file }, ...]  (≤ 64, 128 × 128; entry NAME.BIN)
 //   sprites = [{ name, file }, ...]   (≤ 64; entry NAME.BIN)
 //   bitmap_templates = [{ name, frame = "SPRITE" } or { name, frames = [...], tag = n }, ...]

@@ -17,6 +17,7 @@ namespace {
 // The engine opens its archive with 99 hash buckets; the count does not change the file.
 constexpr int32_t kBucketCount = 99;
 constexpr size_t kMaxDescription = kDescriptionSize - 1;
+constexpr size_t kColorTableSize = 256 * 256;
 
 std::vector<uint8_t> Bytes(const std::string& text) {
   return std::vector<uint8_t>(text.begin(), text.end());
@@ -152,8 +153,22 @@ bool ConvertWorld(const CheckedWorld& world, std::vector<ArchiveEntry>& entries,
                                         ? "from " + source.paletteFile->file
                                         : "from " + Count(source.paletteRamps.size(), "ramps");
   Add(entries, "GLOBAL.PAL", PaletteBytes(palette), "palette, 256 colours " + paletteOrigin);
-  Add(entries, "GLOBAL.CLT", ComputeColorTable(palette),
-      "colour lookup table: colour x 256 + light");
+  if (source.colorTable) {
+    std::ifstream in(source.Resolve(source.colorTable->file), std::ios::binary);
+    std::vector<uint8_t> table((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    if (table.size() != kColorTableSize) {
+      diagnostics.Error(source.colorTable->where, "color_table: " + source.colorTable->file +
+                                                      " holds " + std::to_string(table.size()) +
+                                                      " bytes; a colour table has 65536");
+      return false;
+    }
+    Add(entries, "GLOBAL.CLT", std::move(table),
+        "colour lookup table: colour x 256 + light, from " + source.colorTable->file);
+  } else {
+    Add(entries, "GLOBAL.CLT", ComputeColorTable(palette),
+        "colour lookup table: colour x 256 + light");
+  }
   const CompiledMap& map = world.map;
   Add(entries, "MAP.RAM", MapRamBytes(map),
       "map: " + Count(map.vertices.size(), "vertices, ") + Count(map.walls.size(), "walls, ") +

@@ -494,6 +494,22 @@ struct Exporter {
     vertexOrder << "]\n";
   }
 
+  // Written only when it is not the one the palette gives, which the build computes itself.
+  void ExportColorTable() {
+    const Entry* e = Find("GLOBAL.CLT");
+    if (e == nullptr) {
+      Warn("GLOBAL.CLT", "missing; the rebuilt world computes one from the palette");
+      return;
+    }
+    Palette computed{};
+    std::copy(palette.begin(), palette.end(), computed.begin());
+    if (e->data == ComputeColorTable(computed))
+      return;
+    const std::string file = "GLOBAL.CLT";
+    WriteBytes(file, e->data.data(), e->data.size());
+    toml << "color_table = " << Quote(file) << "\n";
+  }
+
   void ExportMusic() {
     const std::filesystem::path midi = archive.parent_path() / kMusicFile;
     std::ifstream in(midi, std::ios::binary);
@@ -556,6 +572,7 @@ struct Exporter {
     WritePicture(kSkyEntry, sky, false);
     toml << "sky = " << Quote(sky) << "\n";
     ExportMusic();
+    ExportColorTable();
     ExportImages("MTXTS.TXT", "textures", "texture", "textures", false, textureNames);
     ExportImages("MBMPS.TXT", "sprites", "sprite", "sprites", true, spriteNames);
     ExportBitmapTemplates();

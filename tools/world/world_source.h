@@ -127,6 +127,8 @@ struct WorldSource {
 
   NamedFile sky;
   std::optional<NamedFile> music;
+  // A colour table of 65536 bytes taken as it is, in place of the one computed from the palette.
+  std::optional<NamedFile> colorTable;
 
   std::vector<NamedFile> textures;
   std::vector<NamedFile> sprites;
