@@ -2,8 +2,10 @@
 // editor and saved, and archives whose entries a world source cannot say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/res_mgr.h"
@@ -194,6 +196,44 @@ TEST(WorldExport, AMapsOwnVertexOrderIsKept) {
       << diagnostics.Text();
   EXPECT_EQ(Entry(dir.File("rebuilt/VAVODOR.REZ"), "MAP.RAM"), reordered);
   EXPECT_EQ(Walk(dir.File("rebuilt/VAVODOR.REZ")), Walk(archive));
+}
+
+// Index 0 drawn in a texture and in the sky, which no colour maps to, comes back through an
+// indexed PNG in the world's palette; so does a palette holding one colour twice.
+TEST(WorldExport, PicturesKeepTheirPaletteIndices) {
+  test::TempDir dir;
+  world::Diagnostics diagnostics;
+  ASSERT_TRUE(world::BuildWorld(VAVODOR_DEMO_WORLD_DIR, dir.File("built"), diagnostics))
+      << diagnostics.Text();
+  const std::string archive = dir.File("built/VAVODOR.REZ");
+  std::vector<uint8_t> palette = Entry(archive, "GLOBAL.PAL");
+  std::vector<uint8_t> texture = Entry(archive, "BRICK.BIN");
+  std::vector<uint8_t> sky = Entry(archive, "DUNES.BIN");
+  // Entry 201 becomes a copy of entry 200, and the texture uses both.
+  std::copy(palette.begin() + 600, palette.begin() + 603, palette.begin() + 603);
+  for (size_t i = 4; i < 4 + 128; ++i)
+    texture[i] = i % 3 == 0 ? 0 : (i % 3 == 1 ? 200 : 201);
+  sky[4 + 17] = 0;
+  {
+    ResMgr res;
+    ASSERT_TRUE(res.Open(archive.c_str(), kResReadWrite, 1, 99)) << res.Error();
+    for (const auto& [name, bytes] :
+         {std::pair<const char*, const std::vector<uint8_t>&>{"BRICK.BIN", texture},
+          {"DUNES.BIN", sky},
+          {"GLOBAL.PAL", palette}}) {
+      ASSERT_TRUE(res.Write(name, bytes.data(), static_cast<uint32_t>(bytes.size()), "by hand"));
+    }
+    ASSERT_TRUE(res.Close());
+  }
+  world::Diagnostics exported;
+  ASSERT_TRUE(world::ExportWorld(archive, dir.File("source"), exported)) << exported.Text();
+  ASSERT_TRUE(world::BuildWorld(dir.File("source"), dir.File("rebuilt"), diagnostics))
+      << diagnostics.Text();
+  const std::string rebuilt = dir.File("rebuilt/VAVODOR.REZ");
+  for (const char* name : {"BRICK.BIN", "DUNES.BIN", "GLOBAL.PAL", "STONE.BIN", "TREE.BIN"}) {
+    EXPECT_FALSE(Reports(exported, name, "differs")) << name << "\n" << exported.Text();
+    EXPECT_EQ(Entry(rebuilt, name), Entry(archive, name)) << name;
+  }
 }
 
 // An engine test's world: a grey palette whose colour table is not the computed one, textures

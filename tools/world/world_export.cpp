@@ -5,17 +5,20 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "body_converter.h"
+#include "color_match.h"
 #include "data/little_endian.h"
 #include "data/res_mgr.h"
 #include "source_reader.h"
@@ -50,6 +53,8 @@ struct Exporter {
   std::vector<std::string> bitmapTemplateNames;
   std::vector<std::string> polygonTemplateNames;
   std::ostringstream toml;
+  std::unique_ptr<ColorMatcher> matcher;
+  std::array<bool, 256> mapsBack{};
   std::ostringstream vertexOrder;  // top-level, so written before the sectors
   bool ok = true;
 
@@ -181,6 +186,79 @@ struct Exporter {
     toml << "palette = " << Quote(file) << "\n";
   }
 
+  // True when the build, matching each colour to the palette, gives every index back: no index 0
+  // in an opaque picture and no colour the palette holds twice.
+  bool MapsBack(const uint8_t* indices, size_t count, bool transparentZero) {
+    if (!matcher) {
+      Palette p{};
+      std::copy(palette.begin(), palette.end(), p.begin());
+      matcher = std::make_unique<ColorMatcher>(p, /*skipZero=*/true);
+      for (int i = 0; i < 256; ++i)
+        mapsBack[i] = i != 0 && matcher->Nearest(palette[i]) == i;
+    }
+    for (size_t i = 0; i < count; ++i) {
+      if (!mapsBack[indices[i]] && !(transparentZero && indices[i] == 0))
+        return false;
+    }
+    return true;
+  }
+
+  static void AppendChunk(std::vector<uint8_t>& png, const char* type,
+                          const std::vector<uint8_t>& data) {
+    const auto put32 = [&](uint32_t v) {
+      for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back(static_cast<uint8_t>(v >> shift));
+    };
+    put32(static_cast<uint32_t>(data.size()));
+    const size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = start; i < png.size(); ++i) {
+      crc ^= png[i];
+      for (int k = 0; k < 8; ++k)
+        crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put32(crc ^ 0xFFFFFFFFu);
+  }
+
+  // The picture as an indexed PNG whose palette is the world's, which the build takes index for
+  // index; sprites mark index 0 transparent.
+  bool WriteIndexedPng(const std::string& file, const uint8_t* indices, int w, int h,
+                       bool transparentZero) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    for (uint32_t v : {static_cast<uint32_t>(w), static_cast<uint32_t>(h)}) {
+      for (int shift = 24; shift >= 0; shift -= 8)
+        header.push_back(static_cast<uint8_t>(v >> shift));
+    }
+    header.insert(header.end(), {8, 3, 0, 0, 0});
+    AppendChunk(png, "IHDR", header);
+    std::vector<uint8_t> colours;
+    for (const Rgb& c : palette)
+      colours.insert(colours.end(), {c.r, c.g, c.b});
+    AppendChunk(png, "PLTE", colours);
+    if (transparentZero)
+      AppendChunk(png, "tRNS", {0});
+    std::vector<uint8_t> rows;
+    rows.reserve((size_t(w) + 1) * h);
+    for (int y = 0; y < h; ++y) {
+      rows.push_back(0);
+      rows.insert(rows.end(), indices + size_t(y) * w, indices + size_t(y + 1) * w);
+    }
+    int length = 0;
+    unsigned char* packed =
+        stbi_zlib_compress(rows.data(), static_cast<int>(rows.size()), &length, 8);
+    if (packed == nullptr) {
+      Fail(file, "cannot compress the picture");
+      return false;
+    }
+    AppendChunk(png, "IDAT", std::vector<uint8_t>(packed, packed + length));
+    STBIW_FREE(packed);
+    AppendChunk(png, "IEND", {});
+    return WriteBytes(file, png.data(), png.size());
+  }
+
   // A ".BIN" picture as a PNG in the palette's colours; index 0 becomes transparent in sprites.
   bool WritePicture(const std::string& entry, const std::string& file, bool transparentZero) {
     const Entry* e = Find(entry);
@@ -195,6 +273,9 @@ struct Exporter {
                       std::to_string(h) + " pixels; its file is not written");
       return false;
     }
+    const size_t count = size_t(w) * size_t(h);
+    if (!MapsBack(e->data.data() + 4, count, transparentZero))
+      return WriteIndexedPng(file, e->data.data() + 4, w, h, transparentZero);
     const int channels = transparentZero ? 4 : 3;
     std::vector<uint8_t> pixels;
     pixels.reserve(size_t(w) * h * channels);
