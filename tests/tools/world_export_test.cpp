@@ -236,6 +236,40 @@ TEST(WorldExport, PicturesKeepTheirPaletteIndices) {
   }
 }
 
+// An engine test's world made whole for a world source (ten bitmap templates, a sky 512 wide):
+// its grey palette, its own colour table, textures drawing index 0 and a grid whose vertices are
+// numbered row by row all come back, what the map holds beyond a source is named, and the
+// rebuilt world draws the same frames.
+TEST(WorldExport, AFixtureWorldRebuildsToTheSameFrames) {
+  test::TempDir dir;
+  std::vector<test::EntrySpec> entries = test::EngineWorld(test::GridMap(3, 2));
+  std::string templates;
+  for (int i = 0; i < 10; ++i)
+    templates += "B" + std::to_string(i) + " 0\r\n";
+  test::SetEntry(entries, "MBMPOBJS.TXT", test::ToBytes(templates));
+  test::Bytes sky;
+  for (int i = 0; i < 512 * 40; ++i)
+    sky.push_back(static_cast<uint8_t>(i % 250));
+  test::SetEntry(entries, "DUNES.BIN", test::BinImage(512, 40, sky));
+  const std::string archive = test::WriteArchive(dir, entries);
+
+  world::Diagnostics exported;
+  ASSERT_TRUE(world::ExportWorld(archive, dir.File("source"), exported)) << exported.Text();
+  for (const char* name : {"GLOBAL.CLT", "T0.BIN", "T1.BIN", "DUNES.BIN"})
+    EXPECT_FALSE(Reports(exported, name, "differs")) << name << "\n" << exported.Text();
+  // What no source says: the bytes the map's header leaves to its writer, and the far side the
+  // builder gave closed walls (region 0), which the compiler makes the wall's own region.
+  EXPECT_TRUE(Reports(exported, "MAP.RAM", "header")) << exported.Text();
+  EXPECT_TRUE(Reports(exported, "MAP.RAM", "wall 7")) << exported.Text();
+  world::Diagnostics diagnostics;
+  ASSERT_TRUE(world::BuildWorld(dir.File("source"), dir.File("rebuilt"), diagnostics))
+      << diagnostics.Text();
+  const std::string rebuilt = dir.File("rebuilt/VAVODOR.REZ");
+  for (const char* name : {"GLOBAL.CLT", "GLOBAL.PAL", "T0.BIN", "DUNES.BIN"})
+    EXPECT_EQ(Entry(rebuilt, name), Entry(archive, name)) << name;
+  EXPECT_EQ(Walk(rebuilt), Walk(archive));
+}
+
 // An engine test's world: a grey palette whose colour table is not the computed one, textures
 // using palette index 0, a narrow sky and one bitmap template. None of it is dropped silently.
 TEST(WorldExport, AFixtureArchiveIsExportedWithItsLossesNamed) {

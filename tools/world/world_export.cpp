@@ -603,6 +603,41 @@ struct Exporter {
     toml << "music = " << Quote(file) << "\n";
   }
 
+  // Where two maps first part: the header's free bytes, a vertex, a wall's field or what follows.
+  static std::string MapDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() < kMapHeaderSize || b.size() < kMapHeaderSize)
+      return "its length";
+    const std::string header = std::memcmp(a.data(), b.data(), kMapVertexCountOffset) != 0
+                                   ? "the header's first 8 bytes, which no source gives, and "
+                                   : "";
+    const MapCounts ca = DecodeMapCounts(a.data());
+    const MapCounts cb = DecodeMapCounts(b.data());
+    if (ca.vertices != cb.vertices || ca.walls != cb.walls || ca.regions != cb.regions ||
+        ca.sectors != cb.sectors) {
+      return header + "its counts of vertices, walls, regions and sectors";
+    }
+    const size_t walls = kMapHeaderSize + size_t{ca.vertices} * kMapVertexRecordSize;
+    const size_t regions = walls + size_t{ca.walls} * kMapWallRecordSize;
+    for (size_t at = kMapHeaderSize; at < std::min(a.size(), b.size()); ++at) {
+      if (a[at] == b[at])
+        continue;
+      if (at < walls)
+        return header + "vertex " + std::to_string((at - kMapHeaderSize) / kMapVertexRecordSize);
+      if (at < regions) {
+        static const char* const kFields[] = {"texture",       "flags",         "type",
+                                              "region beyond", "sector beyond", "first end",
+                                              "second end"};
+        const size_t field = (at - walls) % kMapWallRecordSize / 4;
+        return header + "wall " + std::to_string((at - walls) / kMapWallRecordSize) + " (its " +
+               kFields[field] + ")";
+      }
+      return header + "the regions, sectors or bytes after them (byte " + std::to_string(at) + ")";
+    }
+    if (a.size() != b.size())
+      return header + "its length";
+    return header.substr(0, header.size() - 6);
+  }
+
   // Builds the written source in memory and reports each entry that comes out different.
   void Compare() {
     CheckedWorld world;
@@ -620,12 +655,15 @@ struct Exporter {
       const Entry* e = Find(b.name);
       if (e == nullptr) {
         Warn(b.name, "not in the archive; the built source adds it");
+      } else if (e->data != b.data && b.name == "MAP.RAM") {
+        Warn(b.name, "the source cannot say this map exactly; the rebuilt one differs in " +
+                         MapDifference(e->data, b.data));
       } else if (e->data != b.data) {
         Warn(b.name, b.name == "GLOBAL.CLT"
                          ? "the colour table is not the one the palette gives; the rebuilt "
                            "entry differs, computed from the palette"
                          : "the source cannot say this entry exactly; the rebuilt entry differs");
-      } else if (e->description != b.description) {
+      } else if (!e->description.empty() && e->description != b.description) {
         Warn(b.name, "the description \"" + e->description + "\" is lost");
       }
     }
