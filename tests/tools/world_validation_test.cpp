@@ -127,6 +127,9 @@ const ValidationCase kCases[] = {
        w.extra = "bitmap_objects = [\n  { template = \"B0\", at = [500, 50] },  # here\n]\n";
      },
      "# here", "bitmap object 0 at (500, 50) stands in no region"},
+    {"RepeatedVertex",
+     [](WorldSourceText& w) { w.extra = "vertices = [[0, 0], [100, 0],\n  [0, 0],  # here\n]\n"; },
+     "# here", "vertex 2 repeats vertex 0"},
     {"InfiniteScale",
      [](WorldSourceText& w) {
        w.polygonTemplates = 1;

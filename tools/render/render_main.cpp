@@ -39,6 +39,7 @@ struct Options {
   int64_t frames = 1;
   std::string keysPath;
   std::string rawPath;
+  std::string rawFramesPath;
   std::string pngPath;
   bool trace = false;
   bool bench = false;
@@ -147,6 +148,10 @@ Status Run(const Options& options) {
     // Enough for any usual run; a longer one grows the vector as it goes.
     frameNs.reserve(static_cast<size_t>(std::min<int64_t>(options.frames, 1 << 20)));
   }
+  std::ofstream rawFrames;
+  if (!options.rawFramesPath.empty()) {
+    rawFrames.open(options.rawFramesPath, std::ios::binary | std::ios::trunc);
+  }
   using Clock = std::chrono::steady_clock;
   for (int64_t frame = 0; frame < options.frames; ++frame) {
     const auto begin = Clock::now();
@@ -159,6 +164,18 @@ Status Run(const Options& options) {
     if (options.trace) {
       PrintTrace(frame, engine);
     }
+    if (rawFrames.is_open()) {
+      const Canvas& canvas = *engine.GetCanvas();
+      for (int32_t r = 0; r < canvas.height; ++r) {
+        rawFrames.write(reinterpret_cast<const char*>(canvas.rowTable[r]), canvas.width);
+      }
+    }
+  }
+  if (rawFrames.is_open()) {
+    rawFrames.close();
+  }
+  if (!options.rawFramesPath.empty() && !rawFrames) {
+    return Status::Error(options.rawFramesPath + ": cannot write the frames");
   }
   const Canvas& canvas = *engine.GetCanvas();
   if (!options.rawPath.empty()) {
@@ -201,6 +218,8 @@ int main(int argc, char** argv) {
   app.add_option("--keys", options.keysPath, "keys file: lines \"<count> <key>[+<key>...]\"");
   app.add_option("--raw", options.rawPath,
                  "write the last frame as palette indices, top row first");
+  app.add_option("--raw-frames", options.rawFramesPath,
+                 "write every frame as palette indices, one after another");
   app.add_option("--png", options.pngPath, "write the last frame as a PNG");
   app.add_flag("--trace", options.trace, "print 'frame x y z yaw pitch region sector' per frame");
   app.add_flag("--bench", options.bench, "print timing figures after the frames");

@@ -274,6 +274,8 @@ class GeometryCompiler {
 
   void Build() {
     map = CompiledMap{};
+    for (const VertexSource& v : source.vertices)
+      VertexIndex(Point{v.x, v.z});
     std::vector<uint32_t> sectorOfRegion;
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> wallByEnds;
     for (size_t i = 0; i < loops.size(); ++i) {

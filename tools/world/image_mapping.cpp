@@ -36,6 +36,29 @@ Status CheckSize(const std::string& path, ImageKind kind, int w, int h) {
 
 Status ImageToBin(const std::string& path, ImageKind kind, const Palette& palette,
                   std::vector<uint8_t>& bin) {
+  // A picture stored in the world's own palette keeps its indices as they are, so palettes with
+  // twice the same colour, and index 0 in opaque pictures, come through unchanged.
+  uint8_t table[768];
+  for (size_t i = 0; i < 256; ++i) {
+    table[3 * i] = palette[i].r;
+    table[3 * i + 1] = palette[i].g;
+    table[3 * i + 2] = palette[i].b;
+  }
+  int32_t iw = 0;
+  int32_t ih = 0;
+  std::vector<uint8_t> indices;
+  if (ReadPngIndices(path, table, iw, ih, indices)) {
+    if (Status s = CheckSize(path, kind, iw, ih); !s) {
+      return s;
+    }
+    bin.assign(4, 0);
+    bin[0] = static_cast<uint8_t>(iw);
+    bin[1] = static_cast<uint8_t>(iw >> 8);
+    bin[2] = static_cast<uint8_t>(ih);
+    bin[3] = static_cast<uint8_t>(ih >> 8);
+    bin.insert(bin.end(), indices.begin(), indices.end());
+    return Status::Ok();
+  }
   PngImage image;
   if (Status s = ReadPng(path, 4, image); !s) {
     return s;

@@ -2,6 +2,7 @@
 //   vavodor-world build SOURCE_DIR -o OUT_DIR   writes OUT_DIR/VAVODOR.REZ and VAVODOR.MID
 //   vavodor-world check SOURCE_DIR              checks the source without converting anything
 //   vavodor-world info ARCHIVE                  loads an archive and describes the world
+//   vavodor-world export ARCHIVE -o SOURCE_DIR  writes a world source that builds the archive
 // Problems go to standard error as "file:line: problem"; the exit status is 1 when there was
 // one.
 #include <CLI/CLI.hpp>
@@ -13,6 +14,7 @@
 #include "vavodor_version.h"
 #include "world_build.h"
 #include "world_check.h"
+#include "world_export.h"
 
 namespace {
 
@@ -45,6 +47,13 @@ int main(int argc, char** argv) {
   CLI::App* info = app.add_subcommand("info", "Load ARCHIVE and describe the world");
   info->add_option("ARCHIVE", archive, "A built VAVODOR.REZ")->required();
 
+  std::string exportArchive;
+  std::string exportOut;
+  CLI::App* exportCommand = app.add_subcommand(
+      "export", "Write a world source into SOURCE_DIR from ARCHIVE (and VAVODOR.MID beside it)");
+  exportCommand->add_option("ARCHIVE", exportArchive, "A VAVODOR.REZ")->required();
+  exportCommand->add_option("-o,--output", exportOut, "Directory to write into")->required();
+
   CLI11_PARSE(app, argc, argv);
 
   vavodor::world::Diagnostics diagnostics;
@@ -55,6 +64,10 @@ int main(int argc, char** argv) {
   if (*check) {
     vavodor::world::CheckedWorld world;
     const bool ok = vavodor::world::CheckWorld(checkSource, world, diagnostics);
+    return Report(diagnostics, ok);
+  }
+  if (*exportCommand) {
+    const bool ok = vavodor::world::ExportWorld(exportArchive, exportOut, diagnostics);
     return Report(diagnostics, ok);
   }
   return vavodor::world::PrintArchiveInfo(archive, std::cout);

@@ -7,7 +7,9 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -143,6 +145,93 @@ Status ReadPng(const std::string& path, int channels, PngImage& image) {
   image.height = h;
   image.pixels = std::unique_ptr<uint8_t, void (*)(void*)>(decoded, FreePixels);
   return Status::Ok();
+}
+
+bool ReadPngIndices(const std::string& path, const uint8_t* palette, int32_t& width,
+                    int32_t& height, std::vector<uint8_t>& indices) {
+  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> clean;
+  std::string problem;
+  try {
+    if (!ReadFile(path, bytes, problem) || !CleanChunks(bytes, clean, problem))
+      return false;
+    std::vector<uint8_t> data;
+    bool indexed = false;
+    bool samePalette = false;
+    uint32_t w = 0;
+    uint32_t h = 0;
+    for (size_t at = sizeof kSignature; clean.size() - at >= kChunkFrame;) {
+      const uint32_t length = BigEndian32(clean.data() + at);
+      const uint8_t* type = clean.data() + at + 4;
+      const uint8_t* body = type + 4;
+      if (std::memcmp(type, "IHDR", 4) == 0 && length >= kHeaderDataSize) {
+        w = BigEndian32(body);
+        h = BigEndian32(body + 4);
+        // Bit depth 8, colour type 3 (indexed), no interlacing.
+        indexed = body[8] == 8 && body[9] == 3 && body[12] == 0;
+      } else if (std::memcmp(type, "PLTE", 4) == 0) {
+        samePalette = length == 768 && std::memcmp(body, palette, 768) == 0;
+      } else if (std::memcmp(type, "IDAT", 4) == 0) {
+        data.insert(data.end(), body, body + length);
+      }
+      at += kChunkFrame + length;
+    }
+    if (!indexed || !samePalette || w == 0 || h == 0 || data.size() > INT_MAX)
+      return false;
+    const size_t stride = size_t{w} + 1;  // a filter byte, then the row
+    int inflated = 0;
+    char* raw = stbi_zlib_decode_malloc(reinterpret_cast<const char*>(data.data()),
+                                        static_cast<int>(data.size()), &inflated);
+    if (raw == nullptr)
+      return false;
+    const std::unique_ptr<char, void (*)(void*)> owned(raw, FreePixels);
+    if (static_cast<size_t>(inflated) < stride * h)
+      return false;
+    const auto* rows = reinterpret_cast<const uint8_t*>(raw);
+    indices.assign(size_t{w} * h, 0);
+    for (uint32_t y = 0; y < h; ++y) {
+      const uint8_t filter = rows[y * stride];
+      const uint8_t* in = rows + y * stride + 1;
+      uint8_t* out = indices.data() + size_t{y} * w;
+      const uint8_t* up = y > 0 ? out - w : nullptr;
+      for (uint32_t x = 0; x < w; ++x) {
+        const int a = x > 0 ? out[x - 1] : 0;
+        const int b = up != nullptr ? up[x] : 0;
+        const int c = x > 0 && up != nullptr ? up[x - 1] : 0;
+        int predicted = 0;
+        switch (filter) {
+          case 0:
+            predicted = 0;
+            break;
+          case 1:
+            predicted = a;
+            break;
+          case 2:
+            predicted = b;
+            break;
+          case 3:
+            predicted = (a + b) / 2;
+            break;
+          case 4: {
+            const int p = a + b - c;
+            const int pa = std::abs(p - a);
+            const int pb = std::abs(p - b);
+            const int pc = std::abs(p - c);
+            predicted = pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+            break;
+          }
+          default:
+            return false;
+        }
+        out[x] = static_cast<uint8_t>(in[x] + predicted);
+      }
+    }
+    width = static_cast<int32_t>(w);
+    height = static_cast<int32_t>(h);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 }  // namespace vavodor::world

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/status.h"
 
@@ -26,5 +27,11 @@ struct PngImage {
 // 4 RGBA) of any colour type. Fails with "PATH: not a readable PNG (reason)", "PATH: cannot open
 // the file" or, for a side above kMaxPictureSide, "PATH: the picture is W x H pixels; ...".
 Status ReadPng(const std::string& path, int channels, PngImage& image);
+
+// The palette indices of a PNG stored as 8-bit indexed colour, not interlaced, whose PLTE chunk
+// is exactly `palette` (256 × r, g, b): width × height indices, rows top first. False for any
+// other PNG, which then goes by its colours (ReadPng); a damaged one is ReadPng's to report.
+bool ReadPngIndices(const std::string& path, const uint8_t* palette, int32_t& width,
+                    int32_t& height, std::vector<uint8_t>& indices);
 
 }  // namespace vavodor::world

@@ -46,19 +46,21 @@ class Reader {
       : source(source), diagnostics(diagnostics) {}
 
   void Read(const toml::table& root) {
-    CheckKeys(
-        root,
-        {"palette", "palette_ramps", "sky", "music", "textures", "sprites", "bitmap_templates",
-         "polygon_templates", "sector", "bitmap_objects", "polygon_objects"},
-        "the world");
+    CheckKeys(root,
+              {"palette", "palette_ramps", "sky", "music", "textures", "sprites",
+               "bitmap_templates", "polygon_templates", "sector", "bitmap_objects",
+               "polygon_objects", "vertices", "color_table"},
+              "the world");
     ReadPalette(root);
     ReadSky(root);
     ReadMusic(root);
+    ReadColorTable(root);
     ReadImages(root, "textures", "texture", kMaxTextures, source.textures, textureIndex);
     ReadImages(root, "sprites", "sprite", kMaxSprites, source.sprites, spriteIndex);
     ReadBitmapTemplates(root);
     ReadPolygonTemplates(root);
     ReadSectors(root);
+    ReadVertices(root);
     ReadBitmapObjects(root);
     ReadPolygonObjects(root);
   }
@@ -351,6 +353,19 @@ class Reader {
     if (GetString(*sky, "sky", source.sky.file)) {
       CheckFile(*sky, source.sky.file, "sky");
       ClaimImageEntry(*sky, kSkyEntry, "the sky");
+    }
+  }
+
+  void ReadColorTable(const toml::table& root) {
+    const toml::node* table = root.get("color_table");
+    if (table == nullptr)
+      return;
+    NamedFile file;
+    file.name = "color_table";
+    file.where = At(*table);
+    if (GetString(*table, "color_table", file.file) &&
+        CheckFile(*table, file.file, "color_table")) {
+      source.colorTable = file;
     }
   }
 
@@ -722,6 +737,25 @@ class Reader {
         point.flags = f;
     }
     return ok;
+  }
+
+  void ReadVertices(const toml::table& root) {
+    const toml::array* array = GetList(root, "vertices");
+    std::map<std::pair<int32_t, int32_t>, size_t> seen;
+    for (size_t i = 0; array != nullptr && i < array->size(); ++i) {
+      const toml::node& node = *array->get(i);
+      const std::string what = "vertex " + std::to_string(i);
+      int32_t x = 0;
+      int32_t z = 0;
+      if (!GetPoint(node, what, x, z))
+        continue;
+      const auto [it, added] = seen.try_emplace(std::make_pair(x, z), i);
+      if (!added) {
+        Error(node, what + " repeats vertex " + std::to_string(it->second));
+        continue;
+      }
+      source.vertices.push_back(VertexSource{x, z, At(node)});
+    }
   }
 
   void ReadBitmapObjects(const toml::table& root) {

@@ -6,7 +6,10 @@
 // Top-level keys (file names relative to the source directory; unknown keys are errors):
 //   palette = "file"  (.png swatch, .pal or .gpl)   or   palette_ramps = [{ first, count,
 //     from = [r, g, b], to = [r, g, b] }, ...]
-//   sky = "file"  (the entry "DUNES.BIN")            music = "file"  (a score; optional)
+//   sky = "file"  (the entry "DUNES.BIN")            music = "file"  (a score, or a .mid
+//     Standard MIDI File taken as it is; optional)
+//   color_table = "file"  (optional: "GLOBAL.CLT" as it is, 65536 bytes, in place of the one
+//     computed from the palette)
 //   textures = [{ name, file }, ...]  (≤ 64, 128 × 128; entry NAME.BIN)
 //   sprites = [{ name, file }, ...]   (≤ 64; entry NAME.BIN)
 //   bitmap_templates = [{ name, frame = "SPRITE" } or { name, frames = [...], tag = n }, ...]
@@ -16,6 +19,8 @@
 //   bitmap_objects = [{ template, at = [x, z], height, flags }, ...]
 //   polygon_objects = [{ template, at = [x, z], height, rotation = [x, y, z], color,
 //     rgb = [r, g, b], spin = ["x", "y", "z"], flags }, ...]
+//   vertices = [[x, z], ...]  (optional: the map's first vertices in this order, used or not;
+//     the others follow in the order the regions reach them)
 //   [[sector]] name, floor, ceiling, floor_texture, ceiling_texture, wall_texture,
 //     floor_flags, ceiling_flags, wall_flags (lists of "solid", "backdrop", "transparent",
 //     "flip", "no-entry"; ["solid"] when left out), intensity (−128 … 127)

@@ -47,7 +47,8 @@ enum class ImageKind {
 };
 
 // Loads a PNG (any colour type) and maps it to the palette (nearest colour; palette index 0 is
-// kept for transparency in sprites and never chosen for opaque pixels). Fills `bin` with a
+// kept for transparency in sprites and never chosen for opaque pixels); an 8-bit indexed PNG whose
+// palette is exactly the world's keeps its indices, index 0 included. Fills `bin` with a
 // ".BIN" entry: u16 width, u16 height, rows top first.
 Status ImageToBin(const std::string& path, ImageKind kind, const Palette& palette,
                   std::vector<uint8_t>& bin);

@@ -1,6 +1,7 @@
 #include "world_build.h"
 
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "body_converter.h"
@@ -16,6 +17,7 @@ namespace {
 // The engine opens its archive with 99 hash buckets; the count does not change the file.
 constexpr int32_t kBucketCount = 99;
 constexpr size_t kMaxDescription = kDescriptionSize - 1;
+constexpr size_t kColorTableSize = 256 * 256;
 
 std::vector<uint8_t> Bytes(const std::string& text) {
   return std::vector<uint8_t>(text.begin(), text.end());
@@ -73,6 +75,21 @@ void AddLists(const CheckedWorld& world, std::vector<ArchiveEntry>& entries) {
       "placed bitmap objects: " + Count(source.bitmapObjects.size(), "lines"));
   Add(entries, "APLYOBJS.TXT", Bytes(lists.polygonObjects),
       "placed polygon objects: " + Count(source.polygonObjects.size(), "lines"));
+}
+
+// A score is converted; a Standard MIDI File (".mid", as export writes the music) is taken as
+// it is, once its header shows it is one.
+Status MusicToMidi(const std::string& path, std::vector<uint8_t>& midi) {
+  const std::string ending = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+  if (ending != ".mid" && ending != ".MID")
+    return ScoreToMidi(path, midi);
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return Status::Error(path + ": cannot open the file");
+  midi.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (midi.size() < 14 || std::string(midi.begin(), midi.begin() + 4) != "MThd")
+    return Status::Error(path + ": not a Standard MIDI File (no MThd header)");
+  return Status::Ok();
 }
 
 // The archive's error without its leading "FILE: ", which the diagnostic names already.
@@ -136,8 +153,22 @@ bool ConvertWorld(const CheckedWorld& world, std::vector<ArchiveEntry>& entries,
                                         ? "from " + source.paletteFile->file
                                         : "from " + Count(source.paletteRamps.size(), "ramps");
   Add(entries, "GLOBAL.PAL", PaletteBytes(palette), "palette, 256 colours " + paletteOrigin);
-  Add(entries, "GLOBAL.CLT", ComputeColorTable(palette),
-      "colour lookup table: colour x 256 + light");
+  if (source.colorTable) {
+    std::ifstream in(source.Resolve(source.colorTable->file), std::ios::binary);
+    std::vector<uint8_t> table((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    if (table.size() != kColorTableSize) {
+      diagnostics.Error(source.colorTable->where, "color_table: " + source.colorTable->file +
+                                                      " holds " + std::to_string(table.size()) +
+                                                      " bytes; a colour table has 65536");
+      return false;
+    }
+    Add(entries, "GLOBAL.CLT", std::move(table),
+        "colour lookup table: colour x 256 + light, from " + source.colorTable->file);
+  } else {
+    Add(entries, "GLOBAL.CLT", ComputeColorTable(palette),
+        "colour lookup table: colour x 256 + light");
+  }
   const CompiledMap& map = world.map;
   Add(entries, "MAP.RAM", MapRamBytes(map),
       "map: " + Count(map.vertices.size(), "vertices, ") + Count(map.walls.size(), "walls, ") +
@@ -164,7 +195,7 @@ bool ConvertWorld(const CheckedWorld& world, std::vector<ArchiveEntry>& entries,
     }
   }
   if (source.music) {
-    if (const Status status = ScoreToMidi(source.Resolve(source.music->file).string(), music);
+    if (const Status status = MusicToMidi(source.Resolve(source.music->file).string(), music);
         !status) {
       diagnostics.Error(source.music->where, "music: " + status.message());
     }

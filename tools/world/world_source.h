@@ -109,6 +109,13 @@ struct PolygonPlacement {
   SourceLocation where;
 };
 
+// A vertex of the map given its place in the map's vertex list.
+struct VertexSource {
+  int32_t x = 0;  // world units
+  int32_t z = 0;
+  SourceLocation where;
+};
+
 struct WorldSource {
   std::filesystem::path directory;  // where relative file names start
   std::string sourceFile;           // the path of "world.toml" as shown in messages
@@ -120,6 +127,8 @@ struct WorldSource {
 
   NamedFile sky;
   std::optional<NamedFile> music;
+  // A colour table of 65536 bytes taken as it is, in place of the one computed from the palette.
+  std::optional<NamedFile> colorTable;
 
   std::vector<NamedFile> textures;
   std::vector<NamedFile> sprites;
@@ -128,6 +137,10 @@ struct WorldSource {
   std::vector<SectorSource> sectors;  // in the author's order, which the map keeps
   std::vector<BitmapPlacement> bitmapObjects;
   std::vector<PolygonPlacement> polygonObjects;
+  // The map's first vertices in this order, used by its walls or not; the corners of the regions
+  // not among them follow in the order the walls reach them. Export writes it for maps whose
+  // vertices come in another order than the compiler's.
+  std::vector<VertexSource> vertices;
 
   // The region the viewer starts in; the compiler makes it region 0.
   int32_t startSector = 0;

@@ -1,0 +1,721 @@
+#include "world_export.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+#include "body_converter.h"
+#include "color_match.h"
+#include "data/little_endian.h"
+#include "data/res_mgr.h"
+#include "source_reader.h"
+#include "world/map_format.h"
+#include "world/surface_flags.h"
+#include "world_build.h"
+#include "world_check.h"
+
+namespace vavodor::world {
+
+namespace {
+
+constexpr int32_t kBucketCount = 99;
+
+struct Entry {
+  std::vector<uint8_t> data;
+  std::string description;
+};
+
+struct Exporter {
+  Exporter(std::filesystem::path archive, std::filesystem::path out, Diagnostics& diagnostics)
+      : archive(std::move(archive)), out(std::move(out)), diagnostics(diagnostics) {}
+
+  std::filesystem::path archive;
+  std::filesystem::path out;
+  Diagnostics& diagnostics;
+  std::map<std::string, Entry> entries;
+  std::vector<std::string> order;
+  std::vector<Rgb> palette = std::vector<Rgb>(256);
+  std::vector<std::string> textureNames;
+  std::vector<std::string> spriteNames;
+  std::vector<std::string> bitmapTemplateNames;
+  std::vector<std::string> polygonTemplateNames;
+  std::ostringstream toml;
+  std::unique_ptr<ColorMatcher> matcher;
+  std::array<bool, 256> mapsBack{};
+  std::ostringstream vertexOrder;  // top-level, so written before the sectors
+  bool ok = true;
+
+  SourceLocation At(const std::string& entry) const {
+    return SourceLocation{archive.string() + " " + entry, 0};
+  }
+  void Warn(const std::string& entry, const std::string& problem) {
+    diagnostics.Warning(At(entry), problem);
+  }
+  void Fail(const std::string& entry, const std::string& problem) {
+    diagnostics.Error(At(entry), problem);
+    ok = false;
+  }
+
+  bool Load() {
+    ResMgr res;
+    if (!res.Open(archive.string().c_str(), kResReadOnly, 1, kBucketCount)) {
+      diagnostics.Error(SourceLocation{archive.string(), 0},
+                        "cannot read the archive: " + res.Error());
+      return false;
+    }
+    for (ResEntry* e = res.FirstEntry(); e != nullptr; e = e->next) {
+      Entry entry;
+      entry.data.resize(e->size);
+      if (e->size > 0 && res.ReadFully(e, entry.data.data(), e->size) != e->size) {
+        diagnostics.Error(SourceLocation{archive.string(), 0},
+                          "cannot read the entry " + e->Name() + ": " + res.Error());
+        return false;
+      }
+      if (e->description != nullptr)
+        entry.description = e->description;
+      order.push_back(e->Name());
+      entries[e->Name()] = std::move(entry);
+    }
+    res.Close();
+    return true;
+  }
+
+  const Entry* Find(const std::string& name) const {
+    const auto it = entries.find(name);
+    return it == entries.end() ? nullptr : &it->second;
+  }
+
+  // The file an entry was built from, as its description names it ("WHAT from FILE"), when that
+  // is a plain relative path with the expected ending; else fallback.
+  std::string FileFromDescription(const std::string& entry, const std::string& prefix,
+                                  const std::string& ending, const std::string& fallback) const {
+    const Entry* e = Find(entry);
+    if (e == nullptr || e->description.compare(0, prefix.size(), prefix) != 0)
+      return fallback;
+    const std::string file = e->description.substr(prefix.size());
+    const std::filesystem::path path(file);
+    if (file.empty() || path.is_absolute() || file.find("..") != std::string::npos ||
+        file.find('"') != std::string::npos || file.find('\\') != std::string::npos ||
+        file.size() < ending.size() ||
+        file.compare(file.size() - ending.size(), ending.size(), ending) != 0) {
+      return fallback;
+    }
+    return file;
+  }
+
+  bool WriteBytes(const std::string& file, const void* data, size_t size) {
+    const std::filesystem::path path = out / file;
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+    stream.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    stream.close();
+    if (!stream) {
+      diagnostics.Error(SourceLocation{path.string(), 0}, "cannot write the file");
+      ok = false;
+    }
+    return static_cast<bool>(stream);
+  }
+
+  // The list entry's lines, split into words.
+  std::vector<std::vector<std::string>> Lines(const std::string& name) {
+    std::vector<std::vector<std::string>> lines;
+    const Entry* e = Find(name);
+    if (e == nullptr)
+      return lines;
+    std::string line;
+    const auto flush = [&] {
+      std::istringstream words(line);
+      std::vector<std::string> w;
+      for (std::string word; words >> word;)
+        w.push_back(word);
+      if (!w.empty())
+        lines.push_back(std::move(w));
+      line.clear();
+    };
+    for (uint8_t c : e->data) {
+      if (c == '\n' || c == '\r')
+        flush();
+      else
+        line += static_cast<char>(c < 0x20 || c > 0x7E ? ' ' : c);
+    }
+    flush();
+    return lines;
+  }
+
+  static std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+  static std::string StripEnding(const std::string& name, const std::string& ending) {
+    if (name.size() > ending.size() &&
+        name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+      return name.substr(0, name.size() - ending.size());
+    return name;
+  }
+
+  void ExportPalette() {
+    const Entry* e = Find("GLOBAL.PAL");
+    if (e == nullptr || e->data.size() < 768) {
+      Fail("GLOBAL.PAL", "the palette is missing or shorter than 768 bytes");
+      return;
+    }
+    for (int i = 0; i < 256; ++i)
+      palette[i] = Rgb{e->data[3 * i], e->data[3 * i + 1], e->data[3 * i + 2]};
+    const std::string file =
+        FileFromDescription("GLOBAL.PAL", "palette, 256 colours from ", ".gpl", "palette.gpl");
+    std::string text = "GIMP Palette\nName: exported\nColumns: 16\n#\n";
+    for (int i = 0; i < 256; ++i) {
+      char line[40];
+      std::snprintf(line, sizeof line, "%3d %3d %3d\tindex %d\n", palette[i].r, palette[i].g,
+                    palette[i].b, i);
+      text += line;
+    }
+    WriteBytes(file, text.data(), text.size());
+    toml << "palette = " << Quote(file) << "\n";
+  }
+
+  // True when the build, matching each colour to the palette, gives every index back: no index 0
+  // in an opaque picture and no colour the palette holds twice.
+  bool MapsBack(const uint8_t* indices, size_t count, bool transparentZero) {
+    if (!matcher) {
+      Palette p{};
+      std::copy(palette.begin(), palette.end(), p.begin());
+      matcher = std::make_unique<ColorMatcher>(p, /*skipZero=*/true);
+      for (int i = 0; i < 256; ++i)
+        mapsBack[i] = i != 0 && matcher->Nearest(palette[i]) == i;
+    }
+    for (size_t i = 0; i < count; ++i) {
+      if (!mapsBack[indices[i]] && !(transparentZero && indices[i] == 0))
+        return false;
+    }
+    return true;
+  }
+
+  static void AppendChunk(std::vector<uint8_t>& png, const char* type,
+                          const std::vector<uint8_t>& data) {
+    const auto put32 = [&](uint32_t v) {
+      for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back(static_cast<uint8_t>(v >> shift));
+    };
+    put32(static_cast<uint32_t>(data.size()));
+    const size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = start; i < png.size(); ++i) {
+      crc ^= png[i];
+      for (int k = 0; k < 8; ++k)
+        crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put32(crc ^ 0xFFFFFFFFu);
+  }
+
+  // The picture as an indexed PNG whose palette is the world's, which the build takes index for
+  // index; sprites mark index 0 transparent.
+  bool WriteIndexedPng(const std::string& file, const uint8_t* indices, int w, int h,
+                       bool transparentZero) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    for (uint32_t v : {static_cast<uint32_t>(w), static_cast<uint32_t>(h)}) {
+      for (int shift = 24; shift >= 0; shift -= 8)
+        header.push_back(static_cast<uint8_t>(v >> shift));
+    }
+    header.insert(header.end(), {8, 3, 0, 0, 0});
+    AppendChunk(png, "IHDR", header);
+    std::vector<uint8_t> colours;
+    for (const Rgb& c : palette)
+      colours.insert(colours.end(), {c.r, c.g, c.b});
+    AppendChunk(png, "PLTE", colours);
+    if (transparentZero)
+      AppendChunk(png, "tRNS", {0});
+    std::vector<uint8_t> rows;
+    rows.reserve((size_t(w) + 1) * h);
+    for (int y = 0; y < h; ++y) {
+      rows.push_back(0);
+      rows.insert(rows.end(), indices + size_t(y) * w, indices + size_t(y + 1) * w);
+    }
+    int length = 0;
+    unsigned char* packed =
+        stbi_zlib_compress(rows.data(), static_cast<int>(rows.size()), &length, 8);
+    if (packed == nullptr) {
+      Fail(file, "cannot compress the picture");
+      return false;
+    }
+    AppendChunk(png, "IDAT", std::vector<uint8_t>(packed, packed + length));
+    STBIW_FREE(packed);
+    AppendChunk(png, "IEND", {});
+    return WriteBytes(file, png.data(), png.size());
+  }
+
+  // A ".BIN" picture as a PNG in the palette's colours; index 0 becomes transparent in sprites.
+  bool WritePicture(const std::string& entry, const std::string& file, bool transparentZero) {
+    const Entry* e = Find(entry);
+    if (e == nullptr || e->data.size() < 4) {
+      Warn(entry, "the picture is missing or damaged; its file is not written");
+      return false;
+    }
+    const int w = e->data[0] | (e->data[1] << 8);
+    const int h = e->data[2] | (e->data[3] << 8);
+    if (e->data.size() < 4 + size_t(w) * size_t(h) || w == 0 || h == 0) {
+      Warn(entry, "the picture is shorter than its " + std::to_string(w) + " x " +
+                      std::to_string(h) + " pixels; its file is not written");
+      return false;
+    }
+    const size_t count = size_t(w) * size_t(h);
+    if (!MapsBack(e->data.data() + 4, count, transparentZero))
+      return WriteIndexedPng(file, e->data.data() + 4, w, h, transparentZero);
+    const int channels = transparentZero ? 4 : 3;
+    std::vector<uint8_t> pixels;
+    pixels.reserve(size_t(w) * h * channels);
+    for (size_t i = 0; i < size_t(w) * h; ++i) {
+      const uint8_t index = e->data[4 + i];
+      const Rgb c = palette[index];
+      pixels.insert(pixels.end(), {c.r, c.g, c.b});
+      if (transparentZero)
+        pixels.push_back(index == 0 ? 0 : 255);
+    }
+    std::vector<uint8_t> png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+          auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+          bytes->insert(bytes->end(), static_cast<uint8_t*>(data),
+                        static_cast<uint8_t*>(data) + size);
+        },
+        &png, w, h, channels, pixels.data(), w * channels);
+    return WriteBytes(file, png.data(), png.size());
+  }
+
+  void ExportImages(const char* list, const char* key, const char* what, const char* folder,
+                    bool transparentZero, std::vector<std::string>& names) {
+    toml << "\n" << key << " = [\n";
+    for (const auto& words : Lines(list)) {
+      const std::string entry = words[0];
+      const std::string name = StripEnding(entry, ".BIN");
+      names.push_back(name);
+      const std::string file =
+          FileFromDescription(entry, std::string(what) + " " + name + " from ", ".png",
+                              std::string(folder) + "/" + name + ".png");
+      WritePicture(entry, file, transparentZero);
+      toml << "  { name = " << Quote(name) << ", file = " << Quote(file) << " },\n";
+    }
+    toml << "]\n";
+  }
+
+  std::string Named(const std::vector<std::string>& names, int64_t index, const std::string& list,
+                    const std::string& what) {
+    if (index >= 0 && index < static_cast<int64_t>(names.size()))
+      return Quote(names[index]);
+    Warn(list, what + " " + std::to_string(index) + " does not exist; the first is named instead");
+    return names.empty() ? "\"\"" : Quote(names[0]);
+  }
+
+  void ExportBitmapTemplates() {
+    toml << "\nbitmap_templates = [\n";
+    for (const auto& words : Lines("MBMPOBJS.TXT")) {
+      bitmapTemplateNames.push_back(words[0]);
+      toml << "  { name = " << Quote(words[0]);
+      if (words.size() >= 3 && words[1] == "A") {
+        const int32_t count = std::atoi(words[2].c_str());
+        toml << ", frames = [";
+        for (int32_t f = 0; f < count && 3 + f < static_cast<int32_t>(words.size()); ++f) {
+          toml << (f == 0 ? "" : ", ")
+               << Named(spriteNames, std::atoll(words[3 + f].c_str()), "MBMPOBJS.TXT", "sprite");
+        }
+        const size_t tag = 3 + static_cast<size_t>(count);
+        toml << "], tag = " << (tag < words.size() ? std::atoi(words[tag].c_str()) : 0) << " },\n";
+      } else {
+        toml << ", frame = "
+             << Named(spriteNames, words.size() > 1 ? std::atoll(words[1].c_str()) : 0,
+                      "MBMPOBJS.TXT", "sprite")
+             << " },\n";
+      }
+    }
+    toml << "]\n";
+  }
+
+  void ExportBodies() {
+    toml << "\npolygon_templates = [\n";
+    for (const auto& words : Lines("MPLYOBJS.TXT")) {
+      const std::string entry = words[0];
+      const std::string name = StripEnding(entry, ".BOD");
+      polygonTemplateNames.push_back(name);
+      const std::string file =
+          FileFromDescription(entry, "body " + name + " from ", ".obj", "bodies/" + name + ".obj");
+      const Entry* e = Find(entry);
+      std::string obj = "# " + entry + "\n";
+      bool good = e != nullptr && e->data.size() >= 8;
+      if (good) {
+        const uint32_t v = DecodeU32(e->data.data());
+        const uint32_t f = DecodeU32(e->data.data() + 4);
+        size_t at = 8;
+        good = e->data.size() >= at + size_t(v) * 12;
+        for (uint32_t i = 0; good && i < v; ++i, at += 12) {
+          // The compiler negates z on the way in; negating it here gives back the body's own.
+          obj += "v " + std::to_string(DecodeI32(e->data.data() + at)) + " " +
+                 std::to_string(DecodeI32(e->data.data() + at + 4)) + " " +
+                 std::to_string(-static_cast<int64_t>(DecodeI32(e->data.data() + at + 8))) + "\n";
+        }
+        for (uint32_t i = 0; good && i < f; ++i) {
+          good = e->data.size() >= at + 4;
+          if (!good)
+            break;
+          const uint32_t n = DecodeU32(e->data.data() + at);
+          at += 4;
+          good = e->data.size() >= at + size_t(n) * 4;
+          obj += "f";
+          for (uint32_t k = 0; good && k < n; ++k, at += 4)
+            obj += " " + std::to_string(int64_t{DecodeI32(e->data.data() + at)} + 1);
+          obj += "\n";
+        }
+        if (good && at != e->data.size())
+          Warn(entry, "bytes after the last face are not part of a body and are lost");
+      }
+      if (!good)
+        Warn(entry, "the body is missing or damaged; what could be read is written");
+      WriteBytes(file, obj.data(), obj.size());
+      toml << "  { name = " << Quote(name) << ", file = " << Quote(file) << " },\n";
+    }
+    toml << "]\n";
+  }
+
+  static std::string Flags(uint32_t flags) {
+    static const std::pair<const char*, uint32_t> kNames[] = {{"solid", kSolidSurface},
+                                                              {"backdrop", kBackdropSurface},
+                                                              {"transparent", kTransparentSurface},
+                                                              {"flip", kFlipTexture},
+                                                              {"no-entry", kNoEntry}};
+    std::string text = "[";
+    for (const auto& [name, bit] : kNames) {
+      if (flags & bit)
+        text += std::string(text.size() > 1 ? ", " : "") + Quote(name);
+    }
+    return text + "]";
+  }
+
+  void ExportPlacements() {
+    toml << "\nbitmap_objects = [\n";
+    for (const auto& words : Lines("ABMPOBJS.TXT")) {
+      if (words.size() < kPlacedBitmapFields) {
+        Warn("ABMPOBJS.TXT", "a line with fewer than 6 numbers is left out");
+        continue;
+      }
+      int32_t n[kPlacedBitmapFields];
+      for (int i = 0; i < kPlacedBitmapFields; ++i)
+        n[i] = std::atoi(words[i].c_str());
+      const PlacedBitmapLine o = PlacedBitmapFromNumbers(n);
+      toml << "  { template = "
+           << Named(bitmapTemplateNames, o.templateIndex, "ABMPOBJS.TXT", "bitmap template")
+           << ", at = [" << o.x << ", " << o.z << "], height = " << o.height
+           << ", flags = " << o.flags << " },\n";
+    }
+    toml << "]\n\npolygon_objects = [\n";
+    for (const auto& words : Lines("APLYOBJS.TXT")) {
+      if (words.size() < kPlacedPolygonFields) {
+        Warn("APLYOBJS.TXT", "a line with fewer than 13 numbers is left out");
+        continue;
+      }
+      int32_t n[kPlacedPolygonFields];
+      for (int i = 0; i < kPlacedPolygonFields; ++i)
+        n[i] = std::atoi(words[i].c_str());
+      const PlacedPolygonLine o = PlacedPolygonFromNumbers(n);
+      toml << "  { template = "
+           << Named(polygonTemplateNames, o.templateIndex, "APLYOBJS.TXT", "polygon template")
+           << ", at = [" << o.x << ", " << o.z << "], height = " << o.height << ", rotation = ["
+           << o.rotX << ", " << o.rotY << ", " << o.rotZ << "], color = " << o.faceColour
+           << ", rgb = [" << o.red << ", " << o.green << ", " << o.blue << "], flags = " << o.flags
+           << " },\n";
+    }
+    toml << "]\n";
+  }
+
+  void ExportMap() {
+    const Entry* e = Find("MAP.RAM");
+    if (e == nullptr || e->data.size() < kMapHeaderSize) {
+      Fail("MAP.RAM", "the map is missing or shorter than its header");
+      return;
+    }
+    const std::vector<uint8_t>& d = e->data;
+    const MapCounts counts = DecodeMapCounts(d.data());
+    size_t at = kMapHeaderSize;
+    const auto need = [&](uint64_t bytes) { return at + bytes <= d.size(); };
+    std::vector<Vertex> vertices;
+    std::vector<MapWallRecord> walls;
+    std::vector<std::vector<uint32_t>> regions;
+    if (!need(uint64_t{counts.vertices} * kMapVertexRecordSize)) {
+      Fail("MAP.RAM", "the map ends inside its vertices");
+      return;
+    }
+    for (uint32_t i = 0; i < counts.vertices; ++i, at += kMapVertexRecordSize)
+      vertices.push_back(DecodeMapVertex(d.data() + at));
+    if (!need(uint64_t{counts.walls} * kMapWallRecordSize)) {
+      Fail("MAP.RAM", "the map ends inside its walls");
+      return;
+    }
+    for (uint32_t i = 0; i < counts.walls; ++i, at += kMapWallRecordSize)
+      walls.push_back(DecodeMapWall(d.data() + at));
+    for (uint32_t i = 0; i < counts.regions; ++i) {
+      if (!need(4)) {
+        Fail("MAP.RAM", "the map ends inside its regions");
+        return;
+      }
+      const uint32_t n = DecodeU32(d.data() + at);
+      at += 4;
+      if (!need(uint64_t{n} * 4)) {
+        Fail("MAP.RAM", "the map ends inside region " + std::to_string(i));
+        return;
+      }
+      std::vector<uint32_t> list;
+      for (uint32_t k = 0; k < n; ++k, at += 4)
+        list.push_back(DecodeU32(d.data() + at));
+      regions.push_back(std::move(list));
+    }
+    WriteVertexOrder(vertices, walls, regions);
+    for (uint32_t s = 0; s < counts.sectors; ++s) {
+      if (!need(kMapSectorHeaderSize)) {
+        Fail("MAP.RAM", "the map ends inside its sectors");
+        return;
+      }
+      const MapSectorHeader h = DecodeMapSectorHeader(d.data() + at);
+      at += kMapSectorHeaderSize;
+      if (!need(uint64_t{h.regionCount} * 4)) {
+        Fail("MAP.RAM", "the map ends inside sector " + std::to_string(s));
+        return;
+      }
+      std::vector<uint32_t> list;
+      for (uint32_t k = 0; k < h.regionCount; ++k, at += 4)
+        list.push_back(DecodeU32(d.data() + at));
+      const auto texture = [&](uint32_t index) {
+        return Named(textureNames, index, "MAP.RAM", "texture");
+      };
+      uint32_t wallTexture = 0;
+      uint32_t wallFlags = kSolidSurface;
+      for (uint32_t r : list) {
+        if (r < regions.size() && !regions[r].empty() && regions[r][0] < walls.size()) {
+          wallTexture = walls[regions[r][0]].texture;
+          wallFlags = walls[regions[r][0]].flags;
+          break;
+        }
+      }
+      toml << "\n[[sector]]\nname = \"S" << s << "\"\nfloor = " << h.floorHeight
+           << "\nceiling = " << h.ceilingHeight << "\nfloor_texture = " << texture(h.floorTexture)
+           << "\nceiling_texture = " << texture(h.ceilingTexture)
+           << "\nwall_texture = " << texture(wallTexture)
+           << "\nfloor_flags = " << Flags(h.floorFlags)
+           << "\nceiling_flags = " << Flags(h.ceilingFlags) << "\nwall_flags = " << Flags(wallFlags)
+           << "\nintensity = " << h.intensity << "\n";
+      for (uint32_t r : list) {
+        toml << "\n  [[sector.region]]\n  name = \"R" << r << "\"\n";
+        if (r == 0)
+          toml << "  start = true\n";
+        toml << "  points = [\n";
+        if (r < regions.size()) {
+          for (uint32_t w : regions[r]) {
+            if (w >= walls.size() || walls[w].first >= vertices.size()) {
+              Warn("MAP.RAM", "region " + std::to_string(r) +
+                                  " names a wall or vertex the map "
+                                  "does not have; it is left out");
+              continue;
+            }
+            const MapWallRecord& wall = walls[w];
+            const Vertex& v = vertices[wall.first];
+            toml << "    ";
+            if (wall.texture != wallTexture || wall.flags != wallFlags) {
+              toml << "{ at = [" << v.x << ", " << v.z << "], texture = " << texture(wall.texture)
+                   << ", flags = " << Flags(wall.flags) << " }";
+            } else {
+              toml << "[" << v.x << ", " << v.z << "]";
+            }
+            toml << ",\n";
+          }
+        }
+        toml << "  ]\n";
+      }
+    }
+  }
+
+  // The compiler numbers the vertices as the walls of the regions, in region order, reach them;
+  // a map numbered otherwise (or holding vertices no wall uses) has its order written out.
+  void WriteVertexOrder(const std::vector<Vertex>& vertices,
+                        const std::vector<MapWallRecord>& walls,
+                        const std::vector<std::vector<uint32_t>>& regions) {
+    std::vector<bool> seen(vertices.size(), false);
+    uint32_t next = 0;
+    bool inOrder = true;
+    const auto reach = [&](uint32_t v) {
+      if (v >= vertices.size() || seen[v])
+        return;
+      seen[v] = true;
+      inOrder = inOrder && v == next++;
+    };
+    for (const std::vector<uint32_t>& region : regions) {
+      for (uint32_t w : region) {
+        if (w < walls.size()) {
+          reach(walls[w].first);
+          reach(walls[w].second);
+        }
+      }
+    }
+    if (inOrder && next == vertices.size())
+      return;
+    vertexOrder << "\nvertices = [\n";
+    for (const Vertex& v : vertices)
+      vertexOrder << "  [" << v.x << ", " << v.z << "],\n";
+    vertexOrder << "]\n";
+  }
+
+  // Written only when it is not the one the palette gives, which the build computes itself.
+  void ExportColorTable() {
+    const Entry* e = Find("GLOBAL.CLT");
+    if (e == nullptr) {
+      Warn("GLOBAL.CLT", "missing; the rebuilt world computes one from the palette");
+      return;
+    }
+    Palette computed{};
+    std::copy(palette.begin(), palette.end(), computed.begin());
+    if (e->data == ComputeColorTable(computed))
+      return;
+    const std::string file = "GLOBAL.CLT";
+    WriteBytes(file, e->data.data(), e->data.size());
+    toml << "color_table = " << Quote(file) << "\n";
+  }
+
+  void ExportMusic() {
+    const std::filesystem::path midi = archive.parent_path() / kMusicFile;
+    std::ifstream in(midi, std::ios::binary);
+    if (!in)
+      return;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    const std::string file = "music/VAVODOR.mid";
+    WriteBytes(file, bytes.data(), bytes.size());
+    toml << "music = " << Quote(file) << "\n";
+  }
+
+  // Where two maps first part: the header's free bytes, a vertex, a wall's field or what follows.
+  static std::string MapDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() < kMapHeaderSize || b.size() < kMapHeaderSize)
+      return "its length";
+    const std::string header = std::memcmp(a.data(), b.data(), kMapVertexCountOffset) != 0
+                                   ? "the header's first 8 bytes, which no source gives, and "
+                                   : "";
+    const MapCounts ca = DecodeMapCounts(a.data());
+    const MapCounts cb = DecodeMapCounts(b.data());
+    if (ca.vertices != cb.vertices || ca.walls != cb.walls || ca.regions != cb.regions ||
+        ca.sectors != cb.sectors) {
+      return header + "its counts of vertices, walls, regions and sectors";
+    }
+    const size_t walls = kMapHeaderSize + size_t{ca.vertices} * kMapVertexRecordSize;
+    const size_t regions = walls + size_t{ca.walls} * kMapWallRecordSize;
+    for (size_t at = kMapHeaderSize; at < std::min(a.size(), b.size()); ++at) {
+      if (a[at] == b[at])
+        continue;
+      if (at < walls)
+        return header + "vertex " + std::to_string((at - kMapHeaderSize) / kMapVertexRecordSize);
+      if (at < regions) {
+        static const char* const kFields[] = {"texture",       "flags",         "type",
+                                              "region beyond", "sector beyond", "first end",
+                                              "second end"};
+        const size_t field = (at - walls) % kMapWallRecordSize / 4;
+        return header + "wall " + std::to_string((at - walls) / kMapWallRecordSize) + " (its " +
+               kFields[field] + ")";
+      }
+      return header + "the regions, sectors or bytes after them (byte " + std::to_string(at) + ")";
+    }
+    if (a.size() != b.size())
+      return header + "its length";
+    return header.substr(0, header.size() - 6);
+  }
+
+  // Builds the written source in memory and reports each entry that comes out different.
+  void Compare() {
+    CheckedWorld world;
+    Diagnostics check;
+    std::vector<ArchiveEntry> built;
+    std::vector<uint8_t> music;
+    if (!CheckWorld(out, world, check) || !ConvertWorld(world, built, music, check)) {
+      for (const std::string& message : check.Messages())
+        Warn("world", "the exported source does not build: " + message);
+      return;
+    }
+    std::vector<std::string> builtOrder;
+    for (const ArchiveEntry& b : built) {
+      builtOrder.push_back(b.name);
+      const Entry* e = Find(b.name);
+      if (e == nullptr) {
+        Warn(b.name, "not in the archive; the built source adds it");
+      } else if (e->data != b.data && b.name == "MAP.RAM") {
+        Warn(b.name, "the source cannot say this map exactly; the rebuilt one differs in " +
+                         MapDifference(e->data, b.data));
+      } else if (e->data != b.data) {
+        Warn(b.name, b.name == "GLOBAL.CLT"
+                         ? "the colour table is not the one the palette gives; the rebuilt "
+                           "entry differs, computed from the palette"
+                         : "the source cannot say this entry exactly; the rebuilt entry differs");
+      } else if (!e->description.empty() && e->description != b.description) {
+        Warn(b.name, "the description \"" + e->description + "\" is lost");
+      }
+    }
+    for (const std::string& name : order) {
+      if (std::find(builtOrder.begin(), builtOrder.end(), name) == builtOrder.end())
+        Warn(name, "no world source says this entry; it is left out");
+    }
+    if (builtOrder != order && ok)
+      Warn("archive", "the rebuilt archive holds its entries in another order");
+  }
+
+  bool Run() {
+    if (!Load())
+      return false;
+    std::error_code error;
+    std::filesystem::create_directories(out, error);
+    if (error) {
+      diagnostics.Error(SourceLocation{out.string(), 0},
+                        "cannot create the directory: " + error.message());
+      return false;
+    }
+    toml << "# Exported from " << archive.filename().string() << " by vavodor-world export.\n";
+    ExportPalette();
+    const std::string sky = FileFromDescription(kSkyEntry, "sky from ", ".png", "sky.png");
+    WritePicture(kSkyEntry, sky, false);
+    toml << "sky = " << Quote(sky) << "\n";
+    ExportMusic();
+    ExportColorTable();
+    ExportImages("MTXTS.TXT", "textures", "texture", "textures", false, textureNames);
+    ExportImages("MBMPS.TXT", "sprites", "sprite", "sprites", true, spriteNames);
+    ExportBitmapTemplates();
+    ExportBodies();
+    ExportPlacements();
+    std::ostringstream placements;
+    placements.swap(toml);
+    ExportMap();
+    if (!ok)
+      return false;
+    const std::string text = placements.str() + vertexOrder.str() + toml.str();
+    WriteBytes(kWorldSourceFile, text.data(), text.size());
+    if (ok)
+      Compare();
+    return ok;
+  }
+};
+
+}  // namespace
+
+bool ExportWorld(const std::filesystem::path& archive, const std::filesystem::path& outDirectory,
+                 Diagnostics& diagnostics) {
+  Exporter exporter(archive, outDirectory, diagnostics);
+  return exporter.Run();
+}
+
+}  // namespace vavodor::world
