@@ -4,7 +4,8 @@
 # Build commands by their keys), then the archive examined with the project's tools.
 #   editor_window_test.sh VAVODOR VAVODOR_REZ VAVODOR_MAP_DIFF DEMO_WORLD_DIR [picking]
 # With "picking" it also selects by clicking in the view and by Enter, which needs the engine's
-# picking (Engine::PickAt) to name what drew a pixel, and changes the clicked wall.
+# picking (Engine::PickAt) to name what drew a pixel, and changes the clicked wall: its texture by
+# key, a flag box in Edit Wall, and its sector's intensity in Edit Sector.
 # Exits 77 (skipped) when xvfb-run or xdotool is not installed.
 #
 # The program tells the test what it does through its trace (VAVODOR_EDITOR_TRACE, see
