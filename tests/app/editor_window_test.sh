@@ -4,7 +4,8 @@
 # Build commands by their keys), then the archive examined with the project's tools.
 #   editor_window_test.sh VAVODOR VAVODOR_REZ VAVODOR_MAP_DIFF DEMO_WORLD_DIR [picking]
 # With "picking" it also selects by clicking in the view and by Enter, which needs the engine's
-# picking (Engine::PickAt) to name what drew a pixel, and changes the clicked wall.
+# picking (Engine::PickAt) to name what drew a pixel, and changes the clicked wall: its texture by
+# key, a flag box in Edit Wall, and its sector's intensity in Edit Sector.
 # Exits 77 (skipped) when xvfb-run or xdotool is not installed.
 #
 # The program tells the test what it does through its trace (VAVODOR_EDITOR_TRACE, see
@@ -142,6 +143,7 @@ view=$(await '^editor: view at ') || exit 1
 read -r left top width height <<<"$(echo "$view" | sed -E 's/.*view at ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+);.*/\1 \2 \3 \4/')"
 sector=$(echo "$ready" | sed -E 's/.*camera in Sector ([0-9]+): floor (-?[0-9]+),.*/\1/')
 floor=$(echo "$ready" | sed -E 's/.*camera in Sector ([0-9]+): floor (-?[0-9]+),.*/\2/')
+intensity=$(echo "$ready" | sed -E 's/.*, intensity (-?[0-9]+);.*/\1/')
 fact sector "$sector"
 
 if [[ $run == run1 ]]; then
@@ -153,6 +155,10 @@ if [[ $run == run1 ]]; then
     selected=$(await '^editor: selection Wall [0-9]+ \(sector [0-9]+\): [A-Z]+, flags 0x[0-9A-F]{3}$')
     wall=$(echo "$selected" | sed -E 's/.*Wall ([0-9]+) .*/\1/')
     fact wall "$wall"
+    wallSector=$(echo "$selected" | sed -E 's/.*\(sector ([0-9]+)\).*/\1/')
+    fact wallSector "$wallSector"
+    wallFlags=$(echo "$selected" | sed -E 's/.*flags 0x([0-9A-F]+)$/\1/')
+    fact wallFlags "$wallFlags"
     await "^editor: status Wall $wall " >/dev/null
     # Its next texture (Shift+F10) is in the next frame's selection.
     setmark
@@ -160,6 +166,29 @@ if [[ $run == run1 ]]; then
     texture=$(await '^editor: note Wall texture [0-9]+$' | sed -E 's/.* ([0-9]+)$/\1/')
     fact wallTexture "$texture"
     await "^editor: selection Wall $wall " >/dev/null
+    # Edit Wall: a click on "Transparent Surface" turns its bit over in "Value:", which OK
+    # writes; the flags' bits without a box are dropped by the click.
+    setmark
+    key w
+    await '^editor: window Edit Wall at' >/dev/null
+    sleep 0.3
+    click_item "Edit Wall/flags/Transparent Surface"
+    click_item "Edit Wall/OK"
+    await '^editor: note Wall changed$' >/dev/null
+    flags=$(printf '%03X' $(((0x$wallFlags & 0x1B8) ^ 0x20)))
+    await "^editor: selection Wall $wall \\(sector [0-9]+\\): [A-Z]+, flags 0x$flags$" >/dev/null
+    # Edit Sector on the wall's sector: its intensity typed over.
+    setmark
+    key s
+    await '^editor: window Edit Sector at' >/dev/null
+    sleep 0.3
+    click_item "Edit Sector/Intensity:"
+    key ctrl+a
+    xdotool type --window "$window" --delay 100 -- -12
+    sleep 0.3
+    click_item "Edit Sector/OK"
+    await '^editor: note Sector changed$' >/dev/null
+    [[ $wallSector == "$sector" ]] && intensity=-12
     # The floor under the wall's sector, then Escape, then Enter on the middle of the view.
     setmark
     click $((left + width / 2)) $((top + height * 95 / 100))
@@ -259,7 +288,7 @@ if [[ $run == run1 ]]; then
     >/dev/null
   setmark
   key F6
-  await '^editor: note Sector intensity 1$' >/dev/null
+  await "^editor: note Sector intensity $((intensity + 1))$" >/dev/null
   setmark
   key ctrl+z
   await '^editor: note Undone: Increase Intensity$' >/dev/null
@@ -285,7 +314,7 @@ else
   # The second run: a change, and Yes at Exit saves it.
   setmark
   key F5
-  await '^editor: note Sector intensity -1$' >/dev/null
+  await "^editor: note Sector intensity $((intensity - 1))$" >/dev/null
   setmark
   key ctrl+x
   await '^editor: question Save changes to VAVODOR.REZ\?$' >/dev/null
@@ -325,7 +354,8 @@ for entry in MAP.RAM ABMPOBJS.TXT APLYOBJS.TXT; do
 done
 
 # The map holds exactly the floor raised by 2 and LAVA (texture 17) on it, and in picking mode the
-# clicked wall's new texture; the intensity change was not saved.
+# clicked wall's new texture and flags and its sector's intensity; the intensity change after the
+# save was not.
 "$mapdiff" "$work/original/VAVODOR.REZ" "$work/saved/VAVODOR.REZ" >"$work/map.diff" ||
   fail "cannot compare the maps"
 old=$("$mapdiff" "$work/original/VAVODOR.REZ" "$work/original/VAVODOR.REZ")
@@ -339,13 +369,26 @@ floor=$(fact run1 ready | sed -E 's/.*floor (-?[0-9]+),.*/\1/')
     wall=$(fact run1 wall)
     sed -n "s/^wall $wall: texture \([0-9]*\) -> .*/wall $wall: texture \1 -> $(fact run1 wallTexture)/p" \
       "$work/map.diff"
+    flags=$((0x$(fact run1 wallFlags)))
+    echo "wall $wall: flags $flags -> $(((flags & 0x1B8) ^ 0x20))"
+    sed -n "s/^\(sector $(fact run1 wallSector): intensity -\{0,1\}[0-9]*\) -> .*/\1 -> -12/p" \
+      "$work/map.diff"
   fi
-} >"$work/map.expected"
-if ! diff "$work/map.expected" "$work/map.diff" >"$work/map.difference"; then
+} | sort >"$work/map.expected"
+if ! diff "$work/map.expected" <(sort "$work/map.diff") >"$work/map.difference"; then
   fail "the saved map holds other changes than expected: $(cat "$work/map.difference")"
 fi
-[[ $(wc -l <"$work/map.expected") -eq $([[ $mode == picking ]] && echo 3 || echo 2) ]] ||
+[[ $(wc -l <"$work/map.expected") -eq $([[ $mode == picking ]] && echo 5 || echo 2) ]] ||
   fail "the saved map lacks a change: $(cat "$work/map.diff")"
+# In the file itself a sector's intensity is stored plus 128 (see src/world/map_format.h).
+if [[ $mode == picking ]]; then
+  mapfields=($(od -An -v -t d4 -w4 "$work/saved/MAP.RAM"))
+  at=$((6 + mapfields[2] * 2 + mapfields[3] * 7))  # the first region record, in fields
+  for ((r = 0; r < mapfields[4]; ++r)); do at=$((at + 1 + mapfields[at])); done
+  for ((s = 0; s < $(fact run1 wallSector); ++s)); do at=$((at + 8 + mapfields[at])); done
+  [[ ${mapfields[at + 7]} -eq $((-12 + 128)) ]] ||
+    fail "sector $(fact run1 wallSector): stored intensity ${mapfields[at + 7]}, not $((-12 + 128))"
+fi
 
 # The placed pictures: those of the world in their order, then BUSH (template 2) two units east
 # of where it was added, on the floor; the bodies as they were.
@@ -374,8 +417,12 @@ drive run2
 ready=$(fact run2 ready)
 [[ $ready == "camera in Sector $sector: floor $((floor + 2)), "*"; 38 bitmap objects, 4 polygon objects" ]] ||
   fail "the second start does not show the saved world: $ready"
+# The camera's sector is lit as saved: in picking mode it may be the clicked wall's.
+intensity=$(echo "$ready" | sed -E 's/.*, intensity (-?[0-9]+);.*/\1/')
+[[ $mode == picking && $(fact run1 wallSector) == "$sector" ]] && lit=-12 || lit=0
+[[ $intensity == "$lit" ]] || fail "the second start shows intensity $intensity, not $lit"
 diff <("$mapdiff" "$work/saved/VAVODOR.REZ" "$work/world/VAVODOR.REZ") \
-  <(echo "sector $sector: intensity 0 -> -1") >/dev/null ||
+  <(echo "sector $sector: intensity $lit -> $((lit - 1))") >/dev/null ||
   fail "the save at Exit: $("$mapdiff" "$work/saved/VAVODOR.REZ" "$work/world/VAVODOR.REZ")"
 # A new run's first save makes its backups again, from what the run started with.
 cmp -s "$work/saved/MAP.RAM" "$work/world/MAP.ORG" || fail "run 2: MAP.ORG is not the map it loaded"

@@ -109,7 +109,9 @@ bool UnsignedEdit(const char* label, uint32_t& value, float labelWidth) {
   return changed;
 }
 
-void RenderingFlags(const char* id, SurfaceFlagBoxes& flags) {
+void RenderingFlags(UiTrace& trace, std::string_view window, const char* id,
+                    SurfaceFlagBoxes& flags) {
+  const std::string traced = std::string(window) + "/" + id;
   ImGui::PushID(id);
   ImGui::BeginGroup();
   for (int32_t box = 0; box < kFlagBoxCount; ++box) {
@@ -118,6 +120,7 @@ void RenderingFlags(const char* id, SurfaceFlagBoxes& flags) {
     if (ImGui::Checkbox(label.c_str(), &ticked)) {
       flags.SetTicked(box, ticked);
     }
+    trace.Item(traced, label);
   }
   ImGui::EndGroup();
   ImGui::SameLine();
@@ -125,6 +128,7 @@ void RenderingFlags(const char* id, SurfaceFlagBoxes& flags) {
   if (UnsignedEdit("Value:", value)) {
     flags.SetValue(value);
   }
+  trace.Item(traced, "Value:");
   ImGui::PopID();
 }
 

@@ -37,8 +37,10 @@ bool UnsignedEdit(const char* label, uint32_t& value, float labelWidth = 0);
 // The width of the widest label, with the gap to its edit.
 float LabelWidth(std::initializer_list<const char*> labels);
 
-// The five check boxes in their order and "Value:" beside them, kept in step by the model.
-void RenderingFlags(const char* id, SurfaceFlagBoxes& flags);
+// The five check boxes in their order and "Value:" beside them, kept in step by the model. Their
+// places go to the trace as WINDOW/ID/LABEL.
+void RenderingFlags(UiTrace& trace, std::string_view window, const char* id,
+                    SurfaceFlagBoxes& flags);
 
 // A push button; its place goes to the trace as WINDOW/LABEL.
 bool Button(UiTrace& trace, std::string_view window, const char* label, float width = kButtonWidth);

@@ -46,11 +46,12 @@ void EditWallUi::Draw(EditorSession& session, EditorUiHost& host) {
   UiTrace& trace = host.Trace();
   trace.Window(kTitle);
   dialog_ui::BeginGroupBox("Rendering Flags");
-  dialog_ui::RenderingFlags("flags", model.flags);
+  dialog_ui::RenderingFlags(trace, kTitle, "flags", model.flags);
   dialog_ui::EndGroupBox();
   ImGui::NewLine();
   dialog_ui::BeginGroupBox("Attributes");
   dialog_ui::IntEdit("Texture ID:", model.textureId);
+  trace.Item(kTitle, "Texture ID:");
   dialog_ui::EndGroupBox();
   ImGui::NewLine();
   ImGui::Spacing();
