@@ -3,14 +3,14 @@
 # does not load, a settings folder it cannot write, a screenshot it cannot write. Under Xvfb with
 # Mesa's software OpenGL, on the demo world.
 #   window_problems_test.sh VAVODOR VAVODOR_REZ DEMO_WORLD_DIR
-# Exits 77 (skipped) when xvfb-run or xdotool is not installed.
+# Exits 77 (skipped) when Xvfb or xdotool is not installed.
 set -uo pipefail
 
 vavodor=$1
 rez=$2
 world=$3
 
-for tool in xvfb-run xdotool; do
+for tool in Xvfb xdotool; do
   if ! command -v $tool >/dev/null; then
     echo "$tool is not installed (tools/install-deps.sh installs it); skipping"
     exit 77
@@ -22,7 +22,28 @@ if [[ ! -f $world/VAVODOR.REZ ]]; then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+cleanup() {
+  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# One X server for every run, on a display number the server itself finds free (-displayfd):
+# xvfb-run -a picks one before its server starts, and its own clean-up can fail a run that went
+# well (status 5).
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+xvfb=$!
+deadline=$((SECONDS + 60))
+until (($(wc -l <"$work/display") > 0)); do
+  if ! kill -0 "$xvfb" 2>/dev/null || ((SECONDS >= deadline)); then
+    echo "FAILED: Xvfb did not start: $(cat "$work/xvfb.err")"
+    exit 1
+  fi
+  sleep 0.05
+done
+export DISPLAY=:$(head -n 1 "$work/display")
+unset XAUTHORITY WAYLAND_DISPLAY
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 # In a sanitizer build the display libraries' leaks at exit are not ours (see window_test.sh).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -34,7 +55,7 @@ fail() {
 }
 
 run() {
-  timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$vavodor" "$@"
+  timeout 120 "$vavodor" "$@"
 }
 
 # A settings folder that has had its first run, so no first-run message comes in between.
@@ -102,7 +123,7 @@ wait $pid
 EOF
 chmod +x "$work/attended.sh"
 seasoned "$work/attended-config"
-timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/attended.sh" "$vavodor" \
+timeout 120 "$work/attended.sh" "$vavodor" \
   --data "$work/nomap" --config "$work/attended-config" >"$work/attended.out" 2>&1
 status=$?
 [[ $status -eq 124 ]] && fail "after a failed load the program stayed open once its message was closed"
