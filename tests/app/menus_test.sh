@@ -32,23 +32,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# An X server of the test's own, on a display number that the server itself finds free
-# (-displayfd). xvfb-run -a picks one before starting the server, so two started together can
-# end up on one server, where one program's window takes the other test's clicks. A 1280 x 1024
-# screen: a first run starts Doubled at low detail, a 640 x 400 view.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb=$!
-deadline=$((SECONDS + 60))
-# The number is told as one line, whole once its newline is there.
-until (($(wc -l <"$work/display") > 0)); do
-  if ! kill -0 "$xvfb" 2>/dev/null || ((SECONDS >= deadline)); then
-    echo "FAILED: Xvfb did not start: $(cat "$work/xvfb.err")"
-    exit 1
-  fi
-  sleep 0.05
-done
-export DISPLAY=:$(head -n 1 "$work/display")
-unset XAUTHORITY WAYLAND_DISPLAY
+# shellcheck source=own_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/own_display.sh"
+start_own_display "$work"
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 # The display libraries' leaks at exit are no concern here (see window_test.sh).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

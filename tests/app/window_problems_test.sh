@@ -29,21 +29,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# One X server for every run, on a display number the server itself finds free (-displayfd):
-# xvfb-run -a picks one before its server starts, and its own clean-up can fail a run that went
-# well (status 5).
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb=$!
-deadline=$((SECONDS + 60))
-until (($(wc -l <"$work/display") > 0)); do
-  if ! kill -0 "$xvfb" 2>/dev/null || ((SECONDS >= deadline)); then
-    echo "FAILED: Xvfb did not start: $(cat "$work/xvfb.err")"
-    exit 1
-  fi
-  sleep 0.05
-done
-export DISPLAY=:$(head -n 1 "$work/display")
-unset XAUTHORITY WAYLAND_DISPLAY
+# shellcheck source=own_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/own_display.sh"
+start_own_display "$work"
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 # In a sanitizer build the display libraries' leaks at exit are not ours (see window_test.sh).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
