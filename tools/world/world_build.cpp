@@ -154,12 +154,16 @@ bool ConvertWorld(const CheckedWorld& world, std::vector<ArchiveEntry>& entries,
                                         : "from " + Count(source.paletteRamps.size(), "ramps");
   Add(entries, "GLOBAL.PAL", PaletteBytes(palette), "palette, 256 colours " + paletteOrigin);
   if (source.colorTable) {
+    // One byte beyond a table is enough to refuse a larger file without reading it whole.
     std::ifstream in(source.Resolve(source.colorTable->file), std::ios::binary);
-    std::vector<uint8_t> table((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+    std::vector<uint8_t> table(kColorTableSize + 1);
+    in.read(reinterpret_cast<char*>(table.data()), static_cast<std::streamsize>(table.size()));
+    table.resize(static_cast<size_t>(in.gcount()));
     if (table.size() != kColorTableSize) {
+      const std::string held =
+          table.size() > kColorTableSize ? "more than 65536" : std::to_string(table.size());
       diagnostics.Error(source.colorTable->where, "color_table: " + source.colorTable->file +
-                                                      " holds " + std::to_string(table.size()) +
+                                                      " holds " + held +
                                                       " bytes; a colour table has 65536");
       return false;
     }
