@@ -179,13 +179,15 @@ bool ConvertWorld(const CheckedWorld& world, std::vector<ArchiveEntry>& entries,
           Count(map.regions.size(), "regions, ") + Count(map.sectors.size(), "sectors"));
   AddLists(world, entries);
 
-  ConvertImages(source, source.textures, ImageKind::kTexture, "texture", palette, entries,
-                diagnostics);
+  ConvertImages(source, source.textures,
+                source.allow.anyTextureSize ? ImageKind::kPicture : ImageKind::kTexture, "texture",
+                palette, entries, diagnostics);
   ConvertImages(source, source.sprites, ImageKind::kSprite, "sprite", palette, entries,
                 diagnostics);
   std::vector<uint8_t> sky;
   if (const Status status =
-          ImageToBin(source.Resolve(source.sky.file).string(), ImageKind::kSky, palette, sky);
+          ImageToBin(source.Resolve(source.sky.file).string(),
+                     source.allow.narrowSky ? ImageKind::kPicture : ImageKind::kSky, palette, sky);
       !status) {
     diagnostics.Error(source.sky.where, "sky: " + status.message());
   } else {
