@@ -55,6 +55,7 @@ struct MapSector {
 
 struct CompiledMap {
   std::array<uint8_t, 8> header{};  // the bytes before the counts, which nothing reads
+  std::vector<uint8_t> trailer;     // the bytes after the last sector, which nothing reads
   std::vector<MapVertex> vertices;
   std::vector<MapWall> walls;
   std::vector<MapRegion> regions;  // region 0 is the start region

@@ -516,6 +516,7 @@ bool CompileGeometry(const WorldSource& source, CompiledMap& map, Diagnostics& d
   const bool ok = source.mapRecords ? RecordCompiler(source, map, diagnostics).Compile()
                                     : GeometryCompiler(source, map, diagnostics).Compile();
   map.header = source.mapHeader;
+  map.trailer = source.mapTrailer;
   return ok;
 }
 

@@ -43,6 +43,7 @@ std::vector<uint8_t> MapRamBytes(const CompiledMap& map) {
     for (uint32_t r : s.regions)
       AppendU32(out, r);
   }
+  out.insert(out.end(), map.trailer.begin(), map.trailer.end());
   return out;
 }
 

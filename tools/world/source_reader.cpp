@@ -49,13 +49,14 @@ class Reader {
     CheckKeys(root,
               {"palette", "palette_ramps", "sky", "music", "textures", "sprites",
                "bitmap_templates", "polygon_templates", "sector", "bitmap_objects",
-               "polygon_objects", "vertices", "color_table", "map", "allow"},
+               "polygon_objects", "vertices", "color_table", "map", "allow", "entries"},
               "the world");
     ReadAllowances(root);
     ReadPalette(root);
     ReadSky(root);
     ReadMusic(root);
     ReadColorTable(root);
+    ReadExtraEntries(root);
     ReadImages(root, "textures", "texture", kMaxTextures, source.textures, textureIndex);
     ReadImages(root, "sprites", "sprite", kMaxSprites, source.sprites, spriteIndex);
     ReadBitmapTemplates(root);
@@ -238,6 +239,20 @@ class Reader {
     return true;
   }
 
+  // A whole entry name: letters, digits, '_', '-' and '.', as many as the archive holds.
+  bool CheckEntryName(const toml::node& node, const std::string& name) {
+    bool ok = !name.empty() && static_cast<int32_t>(name.size()) <= kMaxEntryName;
+    for (char c : name) {
+      ok = ok &&
+           (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-' || c == '.');
+    }
+    if (!ok) {
+      Error(node, "entry name " + Quote(name) + " must be 1 to " + std::to_string(kMaxEntryName) +
+                      " letters, digits, '_', '-' and '.'");
+    }
+    return ok;
+  }
+
   bool CheckFile(const toml::node& node, const std::string& file, const std::string& what) {
     const std::filesystem::path path = source.Resolve(file);
     std::error_code ignored;
@@ -388,7 +403,18 @@ class Reader {
       Error(*node, "\"map\" must be a table");
       return;
     }
-    CheckKeys(*table, {"header", "vertices", "walls", "regions"}, "the map");
+    CheckKeys(*table, {"header", "trailer", "vertices", "walls", "regions"}, "the map");
+    if (const toml::node* trailer = table->get("trailer")) {
+      if (const toml::array* bytes = trailer->as_array()) {
+        for (const toml::node& e : *bytes) {
+          int32_t byte = 0;
+          if (GetInt(e, "a map trailer byte", 0, 255, byte))
+            source.mapTrailer.push_back(static_cast<uint8_t>(byte));
+        }
+      } else {
+        Error(*trailer, "the map trailer must be a list of bytes");
+      }
+    }
     if (const toml::node* header = table->get("header")) {
       GetTuple(*header, "the map header", source.mapHeader.size(),
                [&](const toml::node& e, size_t i) {
@@ -534,6 +560,36 @@ class Reader {
     if (GetString(*table, "color_table", file.file) &&
         CheckFile(*table, file.file, "color_table")) {
       source.colorTable = file;
+    }
+  }
+
+  void ReadExtraEntries(const toml::table& root) {
+    const toml::array* array = GetList(root, "entries");
+    for (size_t i = 0; array != nullptr && i < array->size(); ++i) {
+      const toml::node& node = *array->get(i);
+      const toml::table* table = node.as_table();
+      if (table == nullptr) {
+        Error(node, "entry must be a table { name = ..., file = ... }");
+        continue;
+      }
+      CheckKeys(*table, {"name", "file"}, "entry");
+      NamedFile entry;
+      entry.where = At(node);
+      const toml::node* name = Required(*table, "name", "entry");
+      const toml::node* file = Required(*table, "file", "entry");
+      if (name == nullptr || file == nullptr || !GetString(*name, "entry name", entry.name) ||
+          !GetString(*file, "entry file", entry.file) || !CheckEntryName(*name, entry.name) ||
+          !CheckFile(*file, entry.file, "entry " + Quote(entry.name))) {
+        continue;
+      }
+      bool repeated = false;
+      for (const NamedFile& e : source.extraEntries)
+        repeated = repeated || e.name == entry.name;
+      if (repeated) {
+        Error(*array->get(i), "entry " + Quote(entry.name) + " is given twice");
+        continue;
+      }
+      source.extraEntries.push_back(entry);
     }
   }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,7 +52,7 @@ struct StoredMap {
   std::vector<MapWallRecord> walls;
   std::vector<std::vector<uint32_t>> regions;
   std::vector<StoredSector> sectors;
-  size_t size = 0;  // bytes up to the end of the last sector; the rest is never read
+  std::vector<uint8_t> trailer;  // the bytes after the last sector, never read
 };
 
 struct Entry {
@@ -542,11 +543,7 @@ struct Exporter {
       }
       stored.sectors.push_back(std::move(sector));
     }
-    stored.size = at;
-    if (at != d.size()) {
-      Warn("MAP.RAM", std::to_string(d.size() - at) +
-                          " bytes after the last sector, which the engine never reads, are lost");
-    }
+    stored.trailer.assign(d.begin() + static_cast<std::ptrdiff_t>(at), d.end());
     MakePlacementMap();
     return true;
   }
@@ -600,13 +597,23 @@ struct Exporter {
     return text.str();
   }
 
-  std::string MapHeader() const {
-    if (std::all_of(stored.header.begin(), stored.header.end(), [](uint8_t b) { return b == 0; }))
-      return "";
-    std::string text = "header = [";
-    for (size_t i = 0; i < stored.header.size(); ++i)
-      text += (i == 0 ? "" : ", ") + std::to_string(stored.header[i]);
-    return text + "]\n";
+  // The bytes of the map that nothing reads: its header's first 8 and any after its sectors.
+  std::string MapBytesNobodyReads() const {
+    std::string text;
+    if (std::any_of(stored.header.begin(), stored.header.end(), [](uint8_t b) { return b != 0; }))
+      text += "header = " + ByteList(stored.header.data(), stored.header.size()) + "\n";
+    if (!stored.trailer.empty())
+      text += "trailer = " + ByteList(stored.trailer.data(), stored.trailer.size()) + "\n";
+    return text;
+  }
+
+  static std::string ByteList(const uint8_t* bytes, size_t count) {
+    std::string text = "[";
+    for (size_t i = 0; i < count; ++i) {
+      text += i == 0 ? "" : (i % 16 == 0 ? ",\n  " : ", ");
+      text += std::to_string(bytes[i]);
+    }
+    return text + "]";
   }
 
   // The map as region outlines within their sectors, the form an author writes. Vertices,
@@ -614,8 +621,8 @@ struct Exporter {
   // records (RecordsForm), which the caller finds out by building this one.
   std::string OutlineForm() {
     std::ostringstream text;
-    if (const std::string header = MapHeader(); !header.empty())
-      text << "\n[map]\n" << header;
+    if (const std::string bytes = MapBytesNobodyReads(); !bytes.empty())
+      text << "\n[map]\n" << bytes;
     const auto& walls = stored.walls;
     for (size_t s = 0; s < stored.sectors.size(); ++s) {
       const std::vector<uint32_t>& list = stored.sectors[s].regions;
@@ -660,7 +667,7 @@ struct Exporter {
   // The map record by record, exact for any map the engine loads.
   std::string RecordsForm() const {
     std::ostringstream text;
-    text << "\n[map]\n" << MapHeader() << "vertices = [\n";
+    text << "\n[map]\n" << MapBytesNobodyReads() << "vertices = [\n";
     for (const Vertex& v : stored.vertices)
       text << "  [" << v.x << ", " << v.z << "],\n";
     text << "]\nwalls = [\n";
@@ -716,6 +723,35 @@ struct Exporter {
     return text.str();
   }
 
+  // Entries no other key of a source gives, each kept as a file of its own.
+  void ExportExtraEntries() {
+    std::vector<std::string> written = {
+        "GLOBAL.PAL",   "GLOBAL.CLT",   "MAP.RAM",      "MBMPS.TXT",    "MTXTS.TXT",
+        "MBMPOBJS.TXT", "MPLYOBJS.TXT", "ABMPOBJS.TXT", "APLYOBJS.TXT", kSkyEntry};
+    for (const std::vector<std::string>* names : {&textureNames, &spriteNames})
+      for (const std::string& name : *names)
+        written.push_back(name + ".BIN");
+    for (const std::string& name : polygonTemplateNames)
+      written.push_back(name + ".BOD");
+    std::string list;
+    for (const std::string& name : order) {
+      const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-' || c == '.';
+      });
+      if (!plain || name.empty() || name == "." || name == ".." ||
+          std::find(written.begin(), written.end(), name) != written.end()) {
+        continue;  // reported when the source is built and compared
+      }
+      written.push_back(name);
+      const Entry& e = *Find(name);
+      const std::string file = "entries/" + name;
+      WriteBytes(file, e.data.data(), e.data.size());
+      list += "  { name = " + Quote(name) + ", file = " + Quote(file) + " },\n";
+    }
+    if (!list.empty())
+      toml << "\nentries = [\n" << list << "]\n";
+  }
+
   // What the world breaks of the compiler's rules for new worlds.
   std::string AllowTable() const {
     std::string text;
@@ -735,8 +771,7 @@ struct Exporter {
     return text.empty() ? "" : "\n[allow]\n" + text;
   }
 
-  // True when the source in the output directory checks and gives the stored map (a trailer
-  // after its sectors aside).
+  // True when the source in the output directory checks and gives the stored map.
   bool RebuildsTheMap() {
     CheckedWorld world;
     Diagnostics ignored;
@@ -744,7 +779,7 @@ struct Exporter {
       return false;
     const std::vector<uint8_t> built = MapRamBytes(world.map);
     const Entry* e = Find("MAP.RAM");
-    return built.size() == stored.size && std::equal(built.begin(), built.end(), e->data.begin());
+    return built == e->data;
   }
 
   // Written only when it is not the one the palette gives, which the build computes itself.
@@ -871,6 +906,7 @@ struct Exporter {
     if (!DecodeMap())
       return false;
     ExportPlacements();
+    ExportExtraEntries();
     if (!ok)
       return false;
     // Region outlines where they give the stored map, else its records.

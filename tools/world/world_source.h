@@ -168,6 +168,9 @@ struct WorldSource {
   std::optional<NamedFile> music;
   // A colour table of 65536 bytes taken as it is, in place of the one computed from the palette.
   std::optional<NamedFile> colorTable;
+  // More archive entries, each a file taken byte for byte; name is the whole entry name. The
+  // engine reads none of them.
+  std::vector<NamedFile> extraEntries;
 
   std::vector<NamedFile> textures;
   std::vector<NamedFile> sprites;
@@ -180,8 +183,10 @@ struct WorldSource {
   // not among them follow in the order the walls reach them. Export writes it for maps whose
   // vertices come in another order than the compiler's.
   std::vector<VertexSource> vertices;
-  // The 8 bytes "MAP.RAM" begins with, which nothing reads; zero unless given.
+  // The 8 bytes "MAP.RAM" begins with and the bytes after its last sector, which nothing reads;
+  // zero and none unless given.
   std::array<uint8_t, 8> mapHeader{};
+  std::vector<uint8_t> mapTrailer;
   // The map record by record, in place of the sectors' region outlines.
   std::optional<MapRecordsSource> mapRecords;
   Allowances allow;
