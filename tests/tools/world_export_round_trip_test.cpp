@@ -219,11 +219,15 @@ std::vector<EntrySpec> SkyWorld() {
 }
 
 // Three regions of one square sharing its four walls, as a map editor stacking regions writes
-// them, beside a grid; the map carries bytes after its last sector.
+// them, beside a grid whose ceiling lies below its floor and whose light is out of any range an
+// author may give; the map carries bytes after its last sector.
 std::vector<EntrySpec> StackedWorld() {
   MapBuilder map;
   map.AddStackedSquares(3, 200);
   map.AddSquareGrid(2, 1, 100, 400, 0);
+  map.sectors[1].floor = 20000;
+  map.sectors[1].ceiling = -20000;
+  map.sectors[1].light = 1000;
   map.trailer = {1, 2, 3, 4, 5};
   return EngineWorld(map);
 }

@@ -863,6 +863,12 @@ class Reader {
     const toml::node* floor = Required(*table, "floor", what);
     const toml::node* ceiling = Required(*table, "ceiling", what);
     bool heights = floor != nullptr && ceiling != nullptr;
+    if (heights && source.mapRecords) {
+      // A map given record by record keeps whatever heights the engine loaded.
+      GetInt(*floor, what + " floor", INT32_MIN, INT32_MAX, sector.floor);
+      GetInt(*ceiling, what + " ceiling", INT32_MIN, INT32_MAX, sector.ceiling);
+      heights = false;
+    }
     heights = heights && GetCoordinate(*floor, what + " floor", sector.floor);
     heights = heights && GetCoordinate(*ceiling, what + " ceiling", sector.ceiling);
     if (heights && sector.ceiling <= sector.floor) {
@@ -886,7 +892,9 @@ class Reader {
       GetFlags(*f, what + " wall_flags", kWallOrCeilingFlags, sector.wallFlags);
     }
     if (const toml::node* i = table->get("intensity")) {
-      GetInt(*i, what + " intensity", -128, 127, sector.intensity);
+      // The file stores intensity + 128 in 32 bits, wrapping; records keep any of them.
+      GetInt(*i, what + " intensity", source.mapRecords ? INT32_MIN : -128,
+             source.mapRecords ? INT32_MAX : 127, sector.intensity);
     }
     if (source.mapRecords) {
       std::vector<uint32_t> regions;

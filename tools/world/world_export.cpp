@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 #include "body_converter.h"
@@ -626,14 +627,25 @@ struct Exporter {
     const auto& walls = stored.walls;
     for (size_t s = 0; s < stored.sectors.size(); ++s) {
       const std::vector<uint32_t>& list = stored.sectors[s].regions;
+      // The sector's walls take the texture and flags most of them have (on a tie, the pair
+      // counted that often first); the others are set edge by edge.
       uint32_t wallTexture = 0;
       uint32_t wallFlags = kSolidSurface;
+      std::vector<std::pair<std::pair<uint32_t, uint32_t>, int32_t>> counts;
+      int32_t most = 0;
       for (uint32_t r : list) {
-        if (r < stored.regions.size() && !stored.regions[r].empty() &&
-            stored.regions[r][0] < walls.size()) {
-          wallTexture = walls[stored.regions[r][0]].texture;
-          wallFlags = walls[stored.regions[r][0]].flags;
-          break;
+        for (uint32_t w : r < stored.regions.size() ? stored.regions[r] : std::vector<uint32_t>{}) {
+          if (w >= walls.size())
+            continue;
+          const std::pair<uint32_t, uint32_t> pair{walls[w].texture, walls[w].flags};
+          auto it = std::find_if(counts.begin(), counts.end(),
+                                 [&](const auto& c) { return c.first == pair; });
+          if (it == counts.end())
+            it = counts.insert(counts.end(), {pair, 0});
+          if (++it->second > most) {
+            most = it->second;
+            std::tie(wallTexture, wallFlags) = pair;
+          }
         }
       }
       const std::string keys = SectorKeys(s);
