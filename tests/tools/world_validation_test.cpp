@@ -238,6 +238,38 @@ const ValidationCase kCases[] = {
        w.sectors = Records(kSquareWalls, "[0, 1, 2, 3]");
      },
      "# here", "a map given record by record lists them in [map]"},
+    {"EntryNameASourceCannotHold",
+     [](WorldSourceText& w) {
+       w.extra = "entries = [{ name = \"MY NOTES\", file = \"t.png\" }]  # here\n";
+     },
+     "# here", "entry name \"MY NOTES\" must be 1 to 15 letters, digits, '_', '-' and '.'"},
+    {"EntryGivenTwice",
+     [](WorldSourceText& w) {
+       w.extra =
+           "entries = [\n  { name = \"A.TXT\", file = \"t.png\" },\n"
+           "  { name = \"A.TXT\", file = \"s.png\" },  # here\n]\n";
+     },
+     "# here", "entry \"A.TXT\" is given twice"},
+    {"EntryTheWorldWrites",
+     [](WorldSourceText& w) {
+       w.extra = "entries = [{ name = \"T0.BIN\", file = \"t.png\" }]  # here\n";
+     },
+     "# here", "entry \"T0.BIN\" is one the world writes itself"},
+    {"EntryFileMissing",
+     [](WorldSourceText& w) {
+       w.extra = "entries = [{ name = \"A.TXT\", file = \"nothing.bin\" }]  # here\n";
+     },
+     "# here", "entry \"A.TXT\": missing or unreadable file \"nothing.bin\""},
+    {"SavedYNotANumber",
+     [](WorldSourceText& w) {
+       w.extra = "bitmap_objects = [{ template = \"B0\", at = [50, 50], y = \"up\" }]  # here\n";
+     },
+     "# here", "bitmap object 0 y must be a whole number"},
+    {"RecordTrailerByte",
+     [](WorldSourceText& w) {
+       w.sectors = Records(kSquareWalls, "[0, 1, 2, 3]", "[0]", "trailer = [1, -1]  # here");
+     },
+     "# here", "a map trailer byte is -1, outside 0 … 255"},
     {"FlagBitsBeyond32",
      [](WorldSourceText& w) {
        w.sectors =

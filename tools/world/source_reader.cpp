@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -66,6 +67,7 @@ class Reader {
     ReadVertices(root);
     ReadBitmapObjects(root);
     ReadPolygonObjects(root);
+    CheckExtraEntries();
   }
 
  private:
@@ -590,6 +592,23 @@ class Reader {
         continue;
       }
       source.extraEntries.push_back(entry);
+    }
+  }
+
+  // An entry the world writes itself cannot also be taken from a file.
+  void CheckExtraEntries() {
+    std::vector<std::string> written = {"GLOBAL.PAL",   "GLOBAL.CLT",   "MAP.RAM",
+                                        "MBMPS.TXT",    "MTXTS.TXT",    "MBMPOBJS.TXT",
+                                        "MPLYOBJS.TXT", "ABMPOBJS.TXT", "APLYOBJS.TXT"};
+    for (const auto& [entry, line] : imageEntries)
+      written.push_back(entry);
+    for (const BodySource& body : source.polygonTemplates)
+      written.push_back(body.body.name + ".BOD");
+    for (const NamedFile& entry : source.extraEntries) {
+      if (std::find(written.begin(), written.end(), entry.name) != written.end()) {
+        diagnostics.Error(entry.where,
+                          "entry " + Quote(entry.name) + " is one the world writes itself");
+      }
     }
   }
 

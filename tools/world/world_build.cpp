@@ -201,16 +201,11 @@ bool ConvertWorld(const CheckedWorld& world, std::vector<ArchiveEntry>& entries,
     }
   }
   for (const NamedFile& extra : source.extraEntries) {
-    bool taken = false;
-    for (const ArchiveEntry& e : entries)
-      taken = taken || e.name == extra.name;
     std::ifstream in(source.Resolve(extra.file), std::ios::binary);
     std::vector<uint8_t> bytes;
     if (in.is_open())
       bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (taken) {
-      diagnostics.Error(extra.where, "entry \"" + extra.name + "\" is one the world writes itself");
-    } else if (!in.is_open() || in.bad()) {
+    if (!in.is_open() || in.bad()) {
       diagnostics.Error(extra.where, "entry \"" + extra.name + "\": cannot read " + extra.file);
     } else {
       Add(entries, extra.name, std::move(bytes), "taken as it is from " + extra.file);
