@@ -232,6 +232,20 @@ std::vector<EntrySpec> StackedWorld() {
   return EngineWorld(map);
 }
 
+// A grid whose second texture is 64 × 64, which the renderer draws blank, on half its walls.
+std::vector<EntrySpec> SmallTextureWorld() {
+  MapBuilder map = GridMap(2, 2);
+  for (size_t w = 0; w < map.walls.size(); w += 2)
+    map.walls[w].texture = 1;
+  map.sectors[0].floorTexture = 1;
+  std::vector<EntrySpec> entries = EngineWorld(map);
+  Bytes texels;
+  for (int i = 0; i < 64 * 64; ++i)
+    texels.push_back(static_cast<uint8_t>(i % 200 + 3));
+  SetEntry(entries, "T1.BIN", BinImage(64, 64, texels));
+  return entries;
+}
+
 struct FixtureCase {
   const char* name;
   std::function<std::vector<EntrySpec>()> entries;
@@ -249,6 +263,7 @@ const FixtureCase kFixtures[] = {
     {"ObjectsAndBalls", ObjectWorld, kOrderOnly},
     {"SkyAndBackdrop", SkyWorld, kOrderOnly},
     {"StackedRegions", StackedWorld, kOrderOnly},
+    {"SmallTexture", SmallTextureWorld, kOrderOnly},
 };
 
 class WorldExportRoundTrip : public ::testing::TestWithParam<FixtureCase> {};

@@ -407,8 +407,7 @@ class RecordCompiler {
     const int64_t dx = int64_t{a.x} - b.x;
     const int64_t dz = int64_t{a.z} - b.z;
     if (dx == 0 && dz == 0) {
-      diagnostics.Error(w.where, what + " has zero length: both ends are vertex " +
-                                     std::to_string(w.first) + " or lie at (" +
+      diagnostics.Error(w.where, what + " has zero length: both ends lie at (" +
                                      std::to_string(a.x) + ", " + std::to_string(a.z) + ")");
     } else if (std::max(std::abs(dx), std::abs(dz)) > kMaxWallLength ||
                dx * dx + dz * dz > INT32_MAX) {

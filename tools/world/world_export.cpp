@@ -756,7 +756,8 @@ struct Exporter {
       }
       written.push_back(name);
       const Entry& e = *Find(name);
-      const std::string file = "entries/" + name;
+      const std::string file =
+          FileFromDescription(name, "taken as it is from ", "", "entries/" + name);
       WriteBytes(file, e.data.data(), e.data.size());
       list += "  { name = " + Quote(name) + ", file = " + Quote(file) + " },\n";
     }
