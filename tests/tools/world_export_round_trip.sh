@@ -51,3 +51,49 @@ compare_walks() {
   done
 }
 compare_walks "$work/a" "$work/b"
+
+# --- an archive changed behind the compiler's back -------------------------------------------
+# Sector 0's floor, wall 0's texture and the first placed picture's place change in the archive
+# itself, as another tool would change them.
+rez=$4
+changed=$work/changed
+mkdir -p "$changed"
+cp "$work/a/VAVODOR.REZ" "$work/a/VAVODOR.MID" "$changed/"
+"$rez" extract "$changed/VAVODOR.REZ" MAP.RAM -o "$work/map.ram"
+"$rez" extract "$changed/VAVODOR.REZ" ABMPOBJS.TXT -o "$work/abmpobjs.txt"
+u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+put32() { printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($2 & 255)) $(($2 >> 8 & 255)) \
+  $(($2 >> 16 & 255)) $(($2 >> 24 & 255)))" | dd of="$1" bs=1 seek="$3" conv=notrunc status=none; }
+vertices=$(u32 "$work/map.ram" 8)
+walls=$(u32 "$work/map.ram" 12)
+regions=$(u32 "$work/map.ram" 16)
+at=$((24 + 8 * vertices))
+old_texture=$(u32 "$work/map.ram" "$at")
+put32 "$work/map.ram" $(((old_texture + 1) % 2)) "$at"
+at=$((at + 28 * walls))
+for ((r = 0; r < regions; ++r)); do
+  at=$((at + 4 + 4 * $(u32 "$work/map.ram" "$at")))
+done
+old_floor=$(u32 "$work/map.ram" $((at + 4)))
+new_floor=$((old_floor - 6))
+put32 "$work/map.ram" "$new_floor" $((at + 4))
+read -r template x rest <"$work/abmpobjs.txt"
+{
+  echo "$template $((x + 3)) $rest"
+  tail -n +2 "$work/abmpobjs.txt"
+} >"$work/abmpobjs.new"
+"$rez" add "$changed/VAVODOR.REZ" "$work/map.ram" --name MAP.RAM
+"$rez" add "$changed/VAVODOR.REZ" "$work/abmpobjs.new" --name ABMPOBJS.TXT
+"$tool" export "$changed/VAVODOR.REZ" -o "$work/changed-src" 2>"$work/export3.txt" ||
+  fail "export of the changed archive failed: $(cat "$work/export3.txt")"
+! grep -v "another order" "$work/export3.txt" ||
+  fail "export of the changed archive reported more than the entries' order"
+grep -q "^floor = $new_floor$" "$work/changed-src/world.toml" ||
+  fail "the exported source does not give sector 0 the changed floor"
+"$tool" build "$work/changed-src" -o "$work/changed-b"
+for entry in MAP.RAM ABMPOBJS.TXT; do
+  "$rez" extract "$changed/VAVODOR.REZ" "$entry" -o "$work/a.$entry"
+  "$rez" extract "$work/changed-b/VAVODOR.REZ" "$entry" -o "$work/b.$entry"
+  cmp "$work/a.$entry" "$work/b.$entry" || fail "the rebuilt $entry is not the changed one"
+done
+compare_walks "$changed" "$work/changed-b"

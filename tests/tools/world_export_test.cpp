@@ -116,9 +116,9 @@ TEST(WorldExport, TheEditorsSavedEditsAreInTheExportedSource) {
   EXPECT_EQ(Walk(rebuilt), Walk(archive));
 }
 
-// Entries beyond what a source says are named in a warning; the rest is still exported, a colour
-// table of the archive's own included.
-TEST(WorldExport, WhatTheSourceCannotSayIsReported) {
+// An entry beyond what the world needs is kept as a file of its own, and a colour table of the
+// archive's own as its file; only their descriptions are lost, and said so.
+TEST(WorldExport, EntriesBeyondTheWorldAreKeptAndLossesReported) {
   test::TempDir dir;
   world::Diagnostics diagnostics;
   ASSERT_TRUE(world::BuildWorld(VAVODOR_DEMO_WORLD_DIR, dir.File("built"), diagnostics))
@@ -138,15 +138,14 @@ TEST(WorldExport, WhatTheSourceCannotSayIsReported) {
   world::Diagnostics exported;
   ASSERT_TRUE(world::ExportWorld(archive, dir.File("source"), exported)) << exported.Text();
   EXPECT_FALSE(exported.HasErrors());
-  EXPECT_TRUE(Reports(exported, "NOTES.TXT", "left out")) << exported.Text();
-  // The changed colour table is kept as a file of its own; only its description is lost.
+  EXPECT_TRUE(Reports(exported, "NOTES.TXT", "the description \"notes\" is lost"))
+      << exported.Text();
   EXPECT_TRUE(Reports(exported, "GLOBAL.CLT", "a colour table changed by hand")) << exported.Text();
-  // Written anew, the colour table moved to the archive's end.
-  EXPECT_TRUE(Reports(exported, "archive", "another order")) << exported.Text();
-  EXPECT_EQ(exported.Messages().size(), 3u) << exported.Text();
+  EXPECT_EQ(exported.Messages().size(), 2u) << exported.Text();
   ASSERT_TRUE(world::BuildWorld(dir.File("source"), dir.File("rebuilt"), diagnostics))
       << diagnostics.Text();
-  EXPECT_EQ(Entry(dir.File("rebuilt/VAVODOR.REZ"), "GLOBAL.CLT"), Entry(archive, "GLOBAL.CLT"));
+  for (const char* name : {"GLOBAL.CLT", "NOTES.TXT"})
+    EXPECT_EQ(Entry(dir.File("rebuilt/VAVODOR.REZ"), name), Entry(archive, name)) << name;
 }
 
 uint32_t U32(const std::vector<uint8_t>& bytes, size_t at) {
@@ -236,51 +235,35 @@ TEST(WorldExport, PicturesKeepTheirPaletteIndices) {
   }
 }
 
-// An engine test's world made whole for a world source (ten bitmap templates, a sky 512 wide):
-// its grey palette, its own colour table, textures drawing index 0 and a grid whose vertices are
-// numbered row by row all come back, what the map holds beyond a source is named, and the
-// rebuilt world draws the same frames.
-TEST(WorldExport, AFixtureWorldRebuildsToTheSameFrames) {
+// What a source still cannot say: list lines in a layout of their own, a placement line with
+// more numbers than its format, an entry whose name a source cannot hold, the entries'
+// descriptions. Each is named; the rest is exported and builds.
+TEST(WorldExport, AFixtureArchivesLossesAreNamed) {
   test::TempDir dir;
-  std::vector<test::EntrySpec> entries = test::EngineWorld(test::GridMap(3, 2));
-  std::string templates;
-  for (int i = 0; i < 10; ++i)
-    templates += "B" + std::to_string(i) + " 0\r\n";
-  test::SetEntry(entries, "MBMPOBJS.TXT", test::ToBytes(templates));
-  test::Bytes sky;
-  for (int i = 0; i < 512 * 40; ++i)
-    sky.push_back(static_cast<uint8_t>(i % 250));
-  test::SetEntry(entries, "DUNES.BIN", test::BinImage(512, 40, sky));
+  std::vector<test::EntrySpec> entries = test::EngineWorld(test::GridMap(2, 2));
+  test::SetEntry(entries, "MTXTS.TXT", test::ToBytes("T0.BIN  the first\nT1.BIN\n"));
+  test::SetEntry(entries, "ABMPOBJS.TXT", test::ToBytes("0 50 0 50 0 0 99\r\n"));
+  test::SetEntry(entries, "MY NOTES", test::ToBytes("kept by hand"));
+  test::SetEntry(entries, "README.TXT", test::ToBytes("kept as it is"));
   const std::string archive = test::WriteArchive(dir, entries);
-
   world::Diagnostics exported;
   ASSERT_TRUE(world::ExportWorld(archive, dir.File("source"), exported)) << exported.Text();
-  for (const char* name : {"GLOBAL.CLT", "T0.BIN", "T1.BIN", "DUNES.BIN"})
-    EXPECT_FALSE(Reports(exported, name, "differs")) << name << "\n" << exported.Text();
-  // What no source says: the bytes the map's header leaves to its writer, and the far side the
-  // builder gave closed walls (region 0), which the compiler makes the wall's own region.
-  EXPECT_TRUE(Reports(exported, "MAP.RAM", "header")) << exported.Text();
-  EXPECT_TRUE(Reports(exported, "MAP.RAM", "wall 7")) << exported.Text();
+  EXPECT_FALSE(exported.HasErrors());
+  EXPECT_TRUE(Reports(exported, "MTXTS.TXT", "cannot say this entry exactly")) << exported.Text();
+  EXPECT_TRUE(Reports(exported, "ABMPOBJS.TXT", "cannot say this entry exactly"))
+      << exported.Text();
+  EXPECT_TRUE(Reports(exported, "MY NOTES", "left out")) << exported.Text();
+  EXPECT_TRUE(Reports(exported, "archive", "another order")) << exported.Text();
+  EXPECT_EQ(exported.Messages().size(), 4u) << exported.Text();
+
   world::Diagnostics diagnostics;
   ASSERT_TRUE(world::BuildWorld(dir.File("source"), dir.File("rebuilt"), diagnostics))
       << diagnostics.Text();
   const std::string rebuilt = dir.File("rebuilt/VAVODOR.REZ");
-  for (const char* name : {"GLOBAL.CLT", "GLOBAL.PAL", "T0.BIN", "DUNES.BIN"})
+  for (const char* name : {"MAP.RAM", "GLOBAL.CLT", "T0.BIN", "DUNES.BIN", "README.TXT"})
     EXPECT_EQ(Entry(rebuilt, name), Entry(archive, name)) << name;
+  EXPECT_EQ(Entry(rebuilt, "MTXTS.TXT"), test::ToBytes("T0.BIN\r\nT1.BIN\r\n"));
   EXPECT_EQ(Walk(rebuilt), Walk(archive));
-}
-
-// An engine test's world: a grey palette whose colour table is not the computed one, textures
-// using palette index 0, a narrow sky and one bitmap template. None of it is dropped silently.
-TEST(WorldExport, AFixtureArchiveIsExportedWithItsLossesNamed) {
-  test::TempDir dir;
-  const std::string archive = test::WriteArchive(dir, test::EngineWorld(test::GridMap(2, 2)));
-  world::Diagnostics exported;
-  ASSERT_TRUE(world::ExportWorld(archive, dir.File("source"), exported)) << exported.Text();
-  EXPECT_FALSE(exported.HasErrors());
-  EXPECT_TRUE(Reports(exported, "world", "does not build")) << exported.Text();
-  EXPECT_TRUE(std::filesystem::exists(dir.File("source/world.toml")));
-  EXPECT_TRUE(std::filesystem::exists(dir.File("source/textures/T0.png")));
 }
 
 }  // namespace

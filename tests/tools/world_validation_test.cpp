@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "map_writer.h"
 #include "placement.h"
 #include "support/archive_builder.h"
 #include "tools/world_source_fixture.h"
@@ -41,6 +42,42 @@ ceiling_texture = "T0"
 wall_texture = "T0"
 )" + regions;
 }
+
+// A map given record by record: a square of four vertices, the given walls and regions, and one
+// sector listing sectorRegions. Each part's text goes into the source as it is, so a case can
+// mark its own line.
+std::string Records(const std::string& walls, const std::string& regions,
+                    const std::string& sectorRegions = "[0]", const std::string& header = "") {
+  return R"(
+[map]
+)" + header +
+         R"(
+vertices = [[0, 0], [0, 100], [100, 100], [100, 0]]
+walls = [
+)" + walls +
+         R"(
+]
+regions = [
+)" + regions +
+         R"(
+]
+
+[[sector]]  # sector
+name = "a"
+floor = 0
+ceiling = 100
+floor_texture = "T0"
+ceiling_texture = "T0"
+regions = )" +
+         sectorRegions + "\n";
+}
+
+const char* const kSquareWalls = R"(
+  { ends = [0, 1], texture = "T0" },
+  { ends = [1, 2], texture = "T0" },
+  { ends = [2, 3], texture = "T0" },
+  { ends = [3, 0], texture = "T0" },
+)";
 
 std::string ManyObjects(int count) {
   std::string text = "bitmap_objects = [\n";
@@ -142,6 +179,103 @@ const ValidationCase kCases[] = {
        w.firstBodyKeys = ", offset = [0, nan, 0]";
      },
      "nan", "polygon template \"P0\" offset must be a finite number"},
+    // A map given record by record is refused only for what the engine's loader refuses.
+    {"RecordWallPastTheVertices",
+     [](WorldSourceText& w) {
+       w.sectors = Records("{ ends = [0, 9], texture = \"T0\" },  # here", "[0]");
+     },
+     "# here", "map wall 0 refers to vertex 9 of 4"},
+    {"RecordWallOfNoLength",
+     [](WorldSourceText& w) {
+       w.sectors = Records("{ ends = [2, 2], texture = \"T0\" },  # here", "[0]");
+     },
+     "# here", "map wall 0 has zero length"},
+    {"RecordOpeningIntoNoRegion",
+     [](WorldSourceText& w) {
+       w.sectors =
+           Records(std::string(kSquareWalls) +
+                       "{ ends = [1, 0], texture = \"T0\", type = 2, beyond = [5, 0] },  # here",
+                   "[0, 1, 2, 3]");
+     },
+     "# here", "map wall 4 (type 2) opens into region 5 of 1"},
+    {"RecordOpeningIntoNoSector",
+     [](WorldSourceText& w) {
+       w.sectors =
+           Records(std::string(kSquareWalls) +
+                       "{ ends = [1, 0], texture = \"T0\", type = 4, beyond = [0, 3] },  # here",
+                   "[0, 1, 2, 3]");
+     },
+     "# here", "map wall 4 (type 4) opens into sector 3 of 1"},
+    {"RecordRegionWithoutWalls",
+     [](WorldSourceText& w) { w.sectors = Records(kSquareWalls, "[],  # here"); }, "# here",
+     "map region 0 has no walls"},
+    {"RecordRegionPastTheWalls",
+     [](WorldSourceText& w) { w.sectors = Records(kSquareWalls, "[0, 1, 2, 7],  # here"); },
+     "# here", "map region 0 refers to wall 7 of 4"},
+    {"RecordSectorPastTheRegions",
+     [](WorldSourceText& w) { w.sectors = Records(kSquareWalls, "[0, 1, 2, 3]", "[0, 2]"); },
+     "# sector", "sector \"a\" refers to region 2 of 1"},
+    {"RecordHeaderByte",
+     [](WorldSourceText& w) {
+       w.sectors = Records(kSquareWalls, "[0, 1, 2, 3]", "[0]",
+                           "header = [0, 0, 0, 0, 0, 0, 0, 256]  # here");
+     },
+     "# here", "a map header byte is 256, outside 0 … 255"},
+    {"RecordsWithoutRegions",
+     [](WorldSourceText& w) {
+       w.sectors = "\n[map]  # here\nvertices = [[0, 0]]\nwalls = []\n" + Sector("regions = [0]\n");
+     },
+     "# here", "a map given record by record needs \"vertices\", \"walls\" and \"regions\""},
+    {"OutlinesInARecordMap",
+     [](WorldSourceText& w) {
+       w.sectors = Records(kSquareWalls, "[0, 1, 2, 3]") +
+                   "  [[sector.region]]  # here\n  points = [[0, 0], [1, 0], [1, 1]]\n";
+     },
+     "# here", "sector \"a\" has an unknown key \"region\""},
+    {"VertexOrderInARecordMap",
+     [](WorldSourceText& w) {
+       w.extra = "vertices = [[0, 0]]  # here\n";
+       w.sectors = Records(kSquareWalls, "[0, 1, 2, 3]");
+     },
+     "# here", "a map given record by record lists them in [map]"},
+    {"EntryNameASourceCannotHold",
+     [](WorldSourceText& w) {
+       w.extra = "entries = [{ name = \"MY NOTES\", file = \"t.png\" }]  # here\n";
+     },
+     "# here", "entry name \"MY NOTES\" must be 1 to 15 letters, digits, '_', '-' and '.'"},
+    {"EntryGivenTwice",
+     [](WorldSourceText& w) {
+       w.extra =
+           "entries = [\n  { name = \"A.TXT\", file = \"t.png\" },\n"
+           "  { name = \"A.TXT\", file = \"s.png\" },  # here\n]\n";
+     },
+     "# here", "entry \"A.TXT\" is given twice"},
+    {"EntryTheWorldWrites",
+     [](WorldSourceText& w) {
+       w.extra = "entries = [{ name = \"T0.BIN\", file = \"t.png\" }]  # here\n";
+     },
+     "# here", "entry \"T0.BIN\" is one the world writes itself"},
+    {"EntryFileMissing",
+     [](WorldSourceText& w) {
+       w.extra = "entries = [{ name = \"A.TXT\", file = \"nothing.bin\" }]  # here\n";
+     },
+     "# here", "entry \"A.TXT\": missing or unreadable file \"nothing.bin\""},
+    {"SavedYNotANumber",
+     [](WorldSourceText& w) {
+       w.extra = "bitmap_objects = [{ template = \"B0\", at = [50, 50], y = \"up\" }]  # here\n";
+     },
+     "# here", "bitmap object 0 y must be a whole number"},
+    {"RecordTrailerByte",
+     [](WorldSourceText& w) {
+       w.sectors = Records(kSquareWalls, "[0, 1, 2, 3]", "[0]", "trailer = [1, -1]  # here");
+     },
+     "# here", "a map trailer byte is -1, outside 0 … 255"},
+    {"FlagBitsBeyond32",
+     [](WorldSourceText& w) {
+       w.sectors =
+           Records("{ ends = [0, 1], texture = \"T0\", flags = [4294967296] },  # here", "[0]");
+     },
+     "# here", "4294967296 is not 32 bits of flags"},
 };
 
 class WorldValidationTest : public ::testing::TestWithParam<ValidationCase> {};
@@ -240,6 +374,42 @@ TEST(WorldValidation, CharactersBeyondAsciiOnlyInStringsAndComments) {
   const std::string text = diagnostics.Text();
   EXPECT_NE(text.find("unknown key \"caf\xC3\xA9\""), std::string::npos) << text;
   EXPECT_NE(text.find("unknown key \"y\""), std::string::npos) << text;
+}
+
+// What other tools write and the compiler would not: shared walls, a closed wall's far side left
+// at region 0, a texture index past the list, flag bits without names, the header's free bytes,
+// fewer than ten templates. Given record by record and allowed, all of it is taken as written.
+TEST(WorldValidation, AMapGivenRecordByRecordIsTakenAsWritten) {
+  TempDir dir;
+  WorldSourceText source;
+  source.bitmapTemplates = 1;
+  source.extra = "[allow]\nfew_bitmap_templates = true\n";
+  source.sectors =
+      Records(R"(
+  { ends = [0, 1], texture = "T0", flags = ["solid", 64], beyond = [0, 0] },
+  { ends = [1, 2], texture = 7, flags = [4096], type = 1, beyond = [1, 0] },
+  { ends = [2, 3], texture = "T0" },
+  { ends = [3, 0], texture = "T0", flags = ["backdrop"] },
+)",
+              "[0, 1, 2, 3], [0, 1, 2, 3]", "[1, 0]", "header = [77, 65, 80, 33, 1, 2, 3, 4]");
+  const std::string path = source.Write(dir);
+  CheckedWorld world;
+  Diagnostics diagnostics;
+  ASSERT_TRUE(world::CheckWorldFile(path, world, diagnostics)) << diagnostics.Text();
+  const world::CompiledMap& map = world.map;
+  ASSERT_EQ(map.walls.size(), 4u);
+  ASSERT_EQ(map.regions.size(), 2u);
+  EXPECT_EQ(map.walls[0].flags, 8u | 64u);
+  EXPECT_EQ(map.walls[1].texture, 7u);
+  EXPECT_EQ(map.walls[1].flags, 4096u);
+  EXPECT_EQ(map.walls[1].regionBeyond, 1u);
+  EXPECT_EQ(map.walls[2].flags, 8u);
+  EXPECT_EQ(map.walls[3].flags, 16u);
+  EXPECT_EQ(map.regions[0].walls, map.regions[1].walls);
+  EXPECT_EQ(map.sectors[0].regions, (std::vector<uint32_t>{1, 0}));
+  const std::vector<uint8_t> bytes = world::MapRamBytes(map);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8),
+            (std::vector<uint8_t>{77, 65, 80, 33, 1, 2, 3, 4}));
 }
 
 TEST(WorldValidation, UnknownKeysAndNamesAreReported) {

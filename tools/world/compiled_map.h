@@ -7,12 +7,14 @@
 // (z1 − z2, x2 − x1) points out of the region.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace vavodor::world {
 
 inline constexpr int32_t kNoPartner = -1;
+inline constexpr uint32_t kNoSector = UINT32_MAX;
 
 struct MapVertex {
   int32_t x = 0;
@@ -33,7 +35,7 @@ struct MapWall {
 
 struct MapRegion {
   std::vector<uint32_t> walls;  // in order around the region, chained end to start
-  uint32_t sector = 0;
+  uint32_t sector = 0;          // kNoSector when no sector lists it (maps given record by record)
   int32_t refX = 0;  // mean of the walls' first ends, truncated toward zero, as the engine takes it
   int32_t refZ = 0;
   int32_t sourceSector = 0;  // where the author wrote it
@@ -52,6 +54,8 @@ struct MapSector {
 };
 
 struct CompiledMap {
+  std::array<uint8_t, 8> header{};  // the bytes before the counts, which nothing reads
+  std::vector<uint8_t> trailer;     // the bytes after the last sector, which nothing reads
   std::vector<MapVertex> vertices;
   std::vector<MapWall> walls;
   std::vector<MapRegion> regions;  // region 0 is the start region

@@ -1,6 +1,7 @@
 #include "geometry.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -353,6 +354,137 @@ class GeometryCompiler {
   std::map<std::pair<int64_t, int64_t>, uint32_t> vertexIndex;
 };
 
+// The longest wall whose squared length still fits the loader's 32-bit sum.
+constexpr int64_t kMaxWallLength = 46340;
+
+// A map given record by record is taken as it is. Only what the engine's loader refuses is an
+// error: an index past its array where it is used, a wall of no length or too long, a region
+// without walls.
+class RecordCompiler {
+ public:
+  RecordCompiler(const WorldSource& source, CompiledMap& map, Diagnostics& diagnostics)
+      : source(source), records(*source.mapRecords), map(map), diagnostics(diagnostics) {}
+
+  bool Compile() {
+    const int32_t errorsBefore = diagnostics.ErrorCount();
+    map = CompiledMap{};
+    for (const VertexSource& v : records.vertices)
+      map.vertices.push_back(MapVertex{v.x, v.z});
+    for (size_t i = 0; i < records.walls.size(); ++i)
+      AddWall(i, records.walls[i]);
+    for (size_t i = 0; i < records.regions.size(); ++i)
+      AddRegion(i, records.regions[i]);
+    for (size_t s = 0; s < source.sectors.size(); ++s)
+      AddSector(s);
+    return diagnostics.ErrorCount() == errorsBefore;
+  }
+
+ private:
+  static std::string Of(uint64_t index, size_t count) {
+    return std::to_string(index) + " of " + std::to_string(count);
+  }
+
+  void AddWall(size_t i, const WallRecordSource& w) {
+    const std::string what = "map wall " + std::to_string(i);
+    MapWall wall;
+    wall.texture = static_cast<uint32_t>(w.texture);
+    wall.flags = w.flags;
+    wall.type = w.type;
+    wall.regionBeyond = w.regionBeyond;
+    wall.sectorBeyond = w.sectorBeyond;
+    wall.first = w.first;
+    wall.second = w.second;
+    map.walls.push_back(wall);
+    const size_t vertices = map.vertices.size();
+    for (uint32_t v : {w.first, w.second}) {
+      if (v >= vertices) {
+        diagnostics.Error(w.where, what + " refers to vertex " + Of(v, vertices));
+        return;
+      }
+    }
+    const MapVertex& a = map.vertices[w.first];
+    const MapVertex& b = map.vertices[w.second];
+    const int64_t dx = int64_t{a.x} - b.x;
+    const int64_t dz = int64_t{a.z} - b.z;
+    if (dx == 0 && dz == 0) {
+      diagnostics.Error(w.where, what + " has zero length: both ends lie at (" +
+                                     std::to_string(a.x) + ", " + std::to_string(a.z) + ")");
+    } else if (std::max(std::abs(dx), std::abs(dz)) > kMaxWallLength ||
+               dx * dx + dz * dz > INT32_MAX) {
+      diagnostics.Error(w.where, what + " is longer than " + std::to_string(kMaxWallLength) +
+                                     " units, which the engine cannot measure");
+    }
+    // The renderer looks through every wall that is not closed, and walks into the sector beyond
+    // every one that is not a same-sector opening.
+    if (w.type != 1 && w.regionBeyond >= records.regions.size()) {
+      diagnostics.Error(w.where, what + " (type " + std::to_string(w.type) +
+                                     ") opens into region " +
+                                     Of(w.regionBeyond, records.regions.size()));
+    }
+    if (w.type != 1 && w.type != 2 && w.sectorBeyond >= source.sectors.size()) {
+      diagnostics.Error(w.where, what + " (type " + std::to_string(w.type) +
+                                     ") opens into sector " +
+                                     Of(w.sectorBeyond, source.sectors.size()));
+    }
+  }
+
+  void AddRegion(size_t i, const RegionRecordSource& r) {
+    const std::string what = "map region " + std::to_string(i);
+    MapRegion region;
+    region.walls = r.walls;
+    region.sector = kNoSector;
+    region.sourceRegion = static_cast<int32_t>(i);
+    map.regions.push_back(region);
+    if (r.walls.empty()) {
+      diagnostics.Error(r.where, what + " has no walls");
+      return;
+    }
+    // The engine's 32-bit sums, wrapping.
+    uint32_t sumX = 0;
+    uint32_t sumZ = 0;
+    for (uint32_t w : r.walls) {
+      if (w >= map.walls.size() || map.walls[w].first >= map.vertices.size()) {
+        if (w >= map.walls.size())
+          diagnostics.Error(r.where, what + " refers to wall " + Of(w, map.walls.size()));
+        return;
+      }
+      sumX += static_cast<uint32_t>(map.vertices[map.walls[w].first].x);
+      sumZ += static_cast<uint32_t>(map.vertices[map.walls[w].first].z);
+    }
+    const auto n = static_cast<int32_t>(r.walls.size());
+    map.regions.back().refX = static_cast<int32_t>(sumX) / n;
+    map.regions.back().refZ = static_cast<int32_t>(sumZ) / n;
+  }
+
+  void AddSector(size_t s) {
+    const SectorSource& from = source.sectors[s];
+    MapSector sector;
+    sector.floor = from.floor;
+    sector.ceiling = from.ceiling;
+    sector.floorTexture = static_cast<uint32_t>(from.floorTexture);
+    sector.ceilingTexture = static_cast<uint32_t>(from.ceilingTexture);
+    sector.floorFlags = from.floorFlags;
+    sector.ceilingFlags = from.ceilingFlags;
+    sector.intensity = from.intensity;
+    if (s < records.sectorRegions.size())
+      sector.regions = records.sectorRegions[s];
+    for (uint32_t r : sector.regions) {
+      if (r >= map.regions.size()) {
+        diagnostics.Error(from.where, "sector \"" + from.name + "\" refers to region " +
+                                          Of(r, map.regions.size()));
+        continue;
+      }
+      map.regions[r].sector = static_cast<uint32_t>(s);  // the later of two sectors, as loaded
+    }
+    map.sectors.push_back(std::move(sector));
+  }
+
+  const WorldSource& source;
+  const MapRecordsSource& records;
+  CompiledMap& map;
+  Diagnostics& diagnostics;
+};
+
 }  // namespace
 
 int32_t CompiledMap::FindRegion(int32_t x, int32_t z) const {
@@ -380,7 +512,11 @@ std::string DescribeRegion(const WorldSource& source, int32_t sector, int32_t re
 }
 
 bool CompileGeometry(const WorldSource& source, CompiledMap& map, Diagnostics& diagnostics) {
-  return GeometryCompiler(source, map, diagnostics).Compile();
+  const bool ok = source.mapRecords ? RecordCompiler(source, map, diagnostics).Compile()
+                                    : GeometryCompiler(source, map, diagnostics).Compile();
+  map.header = source.mapHeader;
+  map.trailer = source.mapTrailer;
+  return ok;
 }
 
 }  // namespace vavodor::world

@@ -42,29 +42,29 @@ WorldLists WriteWorldLists(const WorldSource& source, const CompiledMap& map) {
     lists.polygonTemplates += b.body.name + ".BOD" + kListLineEnd;
   }
   for (const BitmapPlacement& o : source.bitmapObjects) {
-    lists.bitmapObjects +=
-        FormatPlacedBitmapLine(PlacedBitmapLine{.templateIndex = o.templateIndex,
-                                                .x = o.x,
-                                                .y = PlacementY(map, o.x, o.z, o.height),
-                                                .z = o.z,
-                                                .height = o.height,
-                                                .flags = o.flags});
+    lists.bitmapObjects += FormatPlacedBitmapLine(
+        PlacedBitmapLine{.templateIndex = o.templateIndex,
+                         .x = o.x,
+                         .y = o.y.value_or(PlacementY(map, o.x, o.z, o.height)),
+                         .z = o.z,
+                         .height = o.height,
+                         .flags = o.flags});
   }
   for (const PolygonPlacement& o : source.polygonObjects) {
-    lists.polygonObjects +=
-        FormatPlacedPolygonLine(PlacedPolygonLine{.templateIndex = o.templateIndex,
-                                                  .x = o.x,
-                                                  .y = PlacementY(map, o.x, o.z, o.height),
-                                                  .z = o.z,
-                                                  .rotX = o.rotation[0],
-                                                  .rotY = o.rotation[1],
-                                                  .rotZ = o.rotation[2],
-                                                  .height = o.height,
-                                                  .faceColour = o.color,
-                                                  .red = o.rgb[0],
-                                                  .green = o.rgb[1],
-                                                  .blue = o.rgb[2],
-                                                  .flags = o.flags});
+    lists.polygonObjects += FormatPlacedPolygonLine(
+        PlacedPolygonLine{.templateIndex = o.templateIndex,
+                          .x = o.x,
+                          .y = o.y.value_or(PlacementY(map, o.x, o.z, o.height)),
+                          .z = o.z,
+                          .rotX = o.rotation[0],
+                          .rotY = o.rotation[1],
+                          .rotZ = o.rotation[2],
+                          .height = o.height,
+                          .faceColour = o.color,
+                          .red = o.rgb[0],
+                          .green = o.rgb[1],
+                          .blue = o.rgb[2],
+                          .flags = o.flags});
   }
   return lists;
 }

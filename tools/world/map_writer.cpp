@@ -1,5 +1,7 @@
 #include "map_writer.h"
 
+#include <algorithm>
+
 #include "data/little_endian.h"
 #include "world/map_format.h"
 
@@ -11,6 +13,7 @@ std::vector<uint8_t> MapRamBytes(const CompiledMap& map) {
                                  static_cast<uint32_t>(map.walls.size()),
                                  static_cast<uint32_t>(map.regions.size()),
                                  static_cast<uint32_t>(map.sectors.size())});
+  std::copy(map.header.begin(), map.header.end(), out.begin());
   for (const MapVertex& v : map.vertices)
     AppendMapVertex(out, Vertex{v.x, v.z});
   for (const MapWall& w : map.walls) {
@@ -40,6 +43,7 @@ std::vector<uint8_t> MapRamBytes(const CompiledMap& map) {
     for (uint32_t r : s.regions)
       AppendU32(out, r);
   }
+  out.insert(out.end(), map.trailer.begin(), map.trailer.end());
   return out;
 }
 

@@ -34,7 +34,7 @@ bool CheckPlacements(const WorldSource& source, const CompiledMap& map, Diagnost
 
 int32_t PlacementY(const CompiledMap& map, int32_t x, int32_t z, int32_t height) {
   const int32_t region = map.FindRegion(x, z);
-  if (region < 0)
+  if (region < 0 || map.regions[region].sector >= map.sectors.size())
     return height;
   return map.sectors[map.regions[region].sector].floor + height;
 }

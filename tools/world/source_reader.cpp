@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -49,20 +50,24 @@ class Reader {
     CheckKeys(root,
               {"palette", "palette_ramps", "sky", "music", "textures", "sprites",
                "bitmap_templates", "polygon_templates", "sector", "bitmap_objects",
-               "polygon_objects", "vertices", "color_table"},
+               "polygon_objects", "vertices", "color_table", "map", "allow", "entries"},
               "the world");
+    ReadAllowances(root);
     ReadPalette(root);
     ReadSky(root);
     ReadMusic(root);
     ReadColorTable(root);
+    ReadExtraEntries(root);
     ReadImages(root, "textures", "texture", kMaxTextures, source.textures, textureIndex);
     ReadImages(root, "sprites", "sprite", kMaxSprites, source.sprites, spriteIndex);
     ReadBitmapTemplates(root);
     ReadPolygonTemplates(root);
+    ReadMap(root);
     ReadSectors(root);
     ReadVertices(root);
     ReadBitmapObjects(root);
     ReadPolygonObjects(root);
+    CheckExtraEntries();
   }
 
  private:
@@ -166,12 +171,22 @@ class Reader {
     if (array == nullptr) {
       Error(node, what +
                       " must be a list of flag names (solid, backdrop, transparent, flip, "
-                      "no-entry)");
+                      "no-entry) and numbers");
       return false;
     }
     uint32_t flags = 0;
     bool ok = true;
     for (const toml::node& element : *array) {
+      // A number gives bits as they are stored, named or not and wherever they stand.
+      if (const auto* bits = element.as_integer()) {
+        if (bits->get() < 0 || bits->get() > UINT32_MAX) {
+          Error(element, what + ": " + std::to_string(bits->get()) + " is not 32 bits of flags");
+          ok = false;
+        } else {
+          flags |= static_cast<uint32_t>(bits->get());
+        }
+        continue;
+      }
       std::string name;
       if (!GetString(element, what + " entries", name)) {
         ok = false;
@@ -224,6 +239,20 @@ class Reader {
       return false;
     }
     return true;
+  }
+
+  // A whole entry name: letters, digits, '_', '-' and '.', as many as the archive holds.
+  bool CheckEntryName(const toml::node& node, const std::string& name) {
+    bool ok = !name.empty() && static_cast<int32_t>(name.size()) <= kMaxEntryName;
+    for (char c : name) {
+      ok = ok &&
+           (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-' || c == '.');
+    }
+    if (!ok) {
+      Error(node, "entry name " + Quote(name) + " must be 1 to " + std::to_string(kMaxEntryName) +
+                      " letters, digits, '_', '-' and '.'");
+    }
+    return ok;
   }
 
   bool CheckFile(const toml::node& node, const std::string& file, const std::string& what) {
@@ -342,6 +371,173 @@ class Reader {
     return true;
   }
 
+  void ReadAllowances(const toml::table& root) {
+    const toml::node* node = root.get("allow");
+    if (node == nullptr)
+      return;
+    const toml::table* table = node->as_table();
+    if (table == nullptr) {
+      Error(*node, "\"allow\" must be a table");
+      return;
+    }
+    CheckKeys(*table, {"any_texture_size", "narrow_sky", "few_bitmap_templates"}, "allow");
+    const auto flag = [&](std::string_view key, bool& out) {
+      if (const toml::node* value = table->get(key)) {
+        if (const auto* b = value->as_boolean()) {
+          out = b->get();
+        } else {
+          Error(*value, "allow " + std::string(key) + " must be true or false");
+        }
+      }
+    };
+    flag("any_texture_size", source.allow.anyTextureSize);
+    flag("narrow_sky", source.allow.narrowSky);
+    flag("few_bitmap_templates", source.allow.fewBitmapTemplates);
+  }
+
+  // [map]: the header's free bytes, and the map record by record when its walls are given.
+  void ReadMap(const toml::table& root) {
+    const toml::node* node = root.get("map");
+    if (node == nullptr)
+      return;
+    const toml::table* table = node->as_table();
+    if (table == nullptr) {
+      Error(*node, "\"map\" must be a table");
+      return;
+    }
+    CheckKeys(*table, {"header", "trailer", "vertices", "walls", "regions"}, "the map");
+    if (const toml::node* trailer = table->get("trailer")) {
+      if (const toml::array* bytes = trailer->as_array()) {
+        for (const toml::node& e : *bytes) {
+          int32_t byte = 0;
+          if (GetInt(e, "a map trailer byte", 0, 255, byte))
+            source.mapTrailer.push_back(static_cast<uint8_t>(byte));
+        }
+      } else {
+        Error(*trailer, "the map trailer must be a list of bytes");
+      }
+    }
+    if (const toml::node* header = table->get("header")) {
+      GetTuple(*header, "the map header", source.mapHeader.size(),
+               [&](const toml::node& e, size_t i) {
+                 int32_t byte = 0;
+                 if (!GetInt(e, "a map header byte", 0, 255, byte))
+                   return false;
+                 source.mapHeader[i] = static_cast<uint8_t>(byte);
+                 return true;
+               });
+    }
+    const toml::node* vertices = table->get("vertices");
+    const toml::node* walls = table->get("walls");
+    const toml::node* regions = table->get("regions");
+    if (vertices == nullptr && walls == nullptr && regions == nullptr)
+      return;
+    MapRecordsSource records;
+    records.where = At(*node);
+    source.mapRecords = records;  // even when incomplete, so the sectors are read as records
+    if (vertices == nullptr || walls == nullptr || regions == nullptr) {
+      Error(*node, "a map given record by record needs \"vertices\", \"walls\" and \"regions\"");
+      return;
+    }
+    const auto list = [&](const toml::node& n, const std::string& what) {
+      const toml::array* array = n.as_array();
+      if (array == nullptr)
+        Error(n, what + " must be a list");
+      return array;
+    };
+    if (const toml::array* array = list(*vertices, "the map's vertices")) {
+      for (size_t i = 0; i < array->size(); ++i) {
+        const toml::node& v = *array->get(i);
+        VertexSource vertex;
+        vertex.where = At(v);
+        const std::string what = "map vertex " + std::to_string(i);
+        GetTuple(v, what + " (x, z)", 2, [&](const toml::node& e, size_t k) {
+          return GetInt(e, what, INT32_MIN, INT32_MAX, k == 0 ? vertex.x : vertex.z);
+        });
+        records.vertices.push_back(vertex);
+      }
+    }
+    if (const toml::array* array = list(*walls, "the map's walls")) {
+      for (size_t i = 0; i < array->size(); ++i)
+        records.walls.push_back(ReadWallRecord(*array->get(i), "map wall " + std::to_string(i)));
+    }
+    if (const toml::array* array = list(*regions, "the map's regions")) {
+      for (size_t i = 0; i < array->size(); ++i) {
+        const toml::node& r = *array->get(i);
+        RegionRecordSource region;
+        region.where = At(r);
+        GetIndices(r, "map region " + std::to_string(i) + " walls", region.walls);
+        records.regions.push_back(std::move(region));
+      }
+    }
+    source.mapRecords = std::move(records);
+  }
+
+  // { ends = [a, b], texture, flags, type, beyond = [region, sector] }
+  WallRecordSource ReadWallRecord(const toml::node& node, const std::string& what) {
+    WallRecordSource wall;
+    wall.where = At(node);
+    wall.flags = kDefaultFlags;
+    const toml::table* table = node.as_table();
+    if (table == nullptr) {
+      Error(node, what + " must be a table { ends, texture, flags, type, beyond }");
+      return wall;
+    }
+    CheckKeys(*table, {"ends", "texture", "flags", "type", "beyond"}, what);
+    if (const toml::node* ends = Required(*table, "ends", what)) {
+      std::vector<uint32_t> pair;
+      if (GetIndices(*ends, what + " ends", pair) && pair.size() != 2) {
+        Error(*ends, what + " ends must be two vertex indices");
+      } else if (pair.size() == 2) {
+        wall.first = pair[0];
+        wall.second = pair[1];
+      }
+    }
+    if (const toml::node* texture = Required(*table, "texture", what))
+      GetTexture(*texture, what + " texture", wall.texture);
+    if (const toml::node* flags = table->get("flags"))
+      GetFlags(*flags, what + " flags", kWallOrCeilingFlags, wall.flags);
+    if (const toml::node* type = table->get("type"))
+      GetInt(*type, what + " type", INT32_MIN, INT32_MAX, wall.type);
+    if (const toml::node* beyond = table->get("beyond")) {
+      std::vector<uint32_t> pair;
+      if (GetIndices(*beyond, what + " beyond", pair) && pair.size() != 2) {
+        Error(*beyond, what + " beyond must be a region and a sector index");
+      } else if (pair.size() == 2) {
+        wall.regionBeyond = pair[0];
+        wall.sectorBeyond = pair[1];
+      }
+    }
+    return wall;
+  }
+
+  // A list of indices as stored: whole numbers from 0 to 2^32 − 1.
+  bool GetIndices(const toml::node& node, const std::string& what, std::vector<uint32_t>& out) {
+    const toml::array* array = node.as_array();
+    if (array == nullptr) {
+      Error(node, what + " must be a list of indices");
+      return false;
+    }
+    bool ok = true;
+    for (const toml::node& e : *array) {
+      const auto* value = e.as_integer();
+      if (value == nullptr || value->get() < 0 || value->get() > UINT32_MAX) {
+        Error(e, what + " must be whole numbers from 0 to " + std::to_string(UINT32_MAX));
+        ok = false;
+        continue;
+      }
+      out.push_back(static_cast<uint32_t>(value->get()));
+    }
+    return ok;
+  }
+
+  // A texture's name, or the index a map stores when it names none of the world's textures.
+  bool GetTexture(const toml::node& node, const std::string& what, int32_t& out) {
+    if (node.is_integer())
+      return GetInt(node, what, 0, INT32_MAX, out);
+    return Lookup(node, textureIndex, what, "texture", out);
+  }
+
   void ReadSky(const toml::table& root) {
     source.sky.name = "DUNES";
     const toml::node* sky = root.get("sky");
@@ -366,6 +562,53 @@ class Reader {
     if (GetString(*table, "color_table", file.file) &&
         CheckFile(*table, file.file, "color_table")) {
       source.colorTable = file;
+    }
+  }
+
+  void ReadExtraEntries(const toml::table& root) {
+    const toml::array* array = GetList(root, "entries");
+    for (size_t i = 0; array != nullptr && i < array->size(); ++i) {
+      const toml::node& node = *array->get(i);
+      const toml::table* table = node.as_table();
+      if (table == nullptr) {
+        Error(node, "entry must be a table { name = ..., file = ... }");
+        continue;
+      }
+      CheckKeys(*table, {"name", "file"}, "entry");
+      NamedFile entry;
+      entry.where = At(node);
+      const toml::node* name = Required(*table, "name", "entry");
+      const toml::node* file = Required(*table, "file", "entry");
+      if (name == nullptr || file == nullptr || !GetString(*name, "entry name", entry.name) ||
+          !GetString(*file, "entry file", entry.file) || !CheckEntryName(*name, entry.name) ||
+          !CheckFile(*file, entry.file, "entry " + Quote(entry.name))) {
+        continue;
+      }
+      bool repeated = false;
+      for (const NamedFile& e : source.extraEntries)
+        repeated = repeated || e.name == entry.name;
+      if (repeated) {
+        Error(*array->get(i), "entry " + Quote(entry.name) + " is given twice");
+        continue;
+      }
+      source.extraEntries.push_back(entry);
+    }
+  }
+
+  // An entry the world writes itself cannot also be taken from a file.
+  void CheckExtraEntries() {
+    std::vector<std::string> written = {"GLOBAL.PAL",   "GLOBAL.CLT",   "MAP.RAM",
+                                        "MBMPS.TXT",    "MTXTS.TXT",    "MBMPOBJS.TXT",
+                                        "MPLYOBJS.TXT", "ABMPOBJS.TXT", "APLYOBJS.TXT"};
+    for (const auto& [entry, line] : imageEntries)
+      written.push_back(entry);
+    for (const BodySource& body : source.polygonTemplates)
+      written.push_back(body.body.name + ".BOD");
+    for (const NamedFile& entry : source.extraEntries) {
+      if (std::find(written.begin(), written.end(), entry.name) != written.end()) {
+        diagnostics.Error(entry.where,
+                          "entry " + Quote(entry.name) + " is one the world writes itself");
+      }
     }
   }
 
@@ -446,7 +689,7 @@ class Reader {
       ReadBitmapTemplate(node);
     }
     const int32_t count = static_cast<int32_t>(source.bitmapTemplates.size());
-    if (count < kMinBitmapTemplates &&
+    if (count < kMinBitmapTemplates && !source.allow.fewBitmapTemplates &&
         (array != nullptr || root.get("bitmap_templates") == nullptr)) {
       const std::string problem =
           "only " + std::to_string(count) + " bitmap-object templates; a world needs at least " +
@@ -584,6 +827,10 @@ class Reader {
     for (const toml::node& node : *array) {
       SectorSource sector;
       ReadSector(node, sector);
+      if (source.mapRecords) {
+        source.sectors.push_back(std::move(sector));
+        continue;
+      }
       for (size_t r = 0; r < sector.regions.size(); ++r) {
         if (!sector.regions[r].start)
           continue;
@@ -621,13 +868,26 @@ class Reader {
         }
       }
     }
-    CheckKeys(*table,
-              {"name", "floor", "ceiling", "floor_texture", "ceiling_texture", "wall_texture",
-               "floor_flags", "ceiling_flags", "wall_flags", "intensity", "region"},
-              what);
+    if (source.mapRecords) {
+      CheckKeys(*table,
+                {"name", "floor", "ceiling", "floor_texture", "ceiling_texture", "floor_flags",
+                 "ceiling_flags", "intensity", "regions"},
+                what);
+    } else {
+      CheckKeys(*table,
+                {"name", "floor", "ceiling", "floor_texture", "ceiling_texture", "wall_texture",
+                 "floor_flags", "ceiling_flags", "wall_flags", "intensity", "region"},
+                what);
+    }
     const toml::node* floor = Required(*table, "floor", what);
     const toml::node* ceiling = Required(*table, "ceiling", what);
     bool heights = floor != nullptr && ceiling != nullptr;
+    if (heights && source.mapRecords) {
+      // A map given record by record keeps whatever heights the engine loaded.
+      GetInt(*floor, what + " floor", INT32_MIN, INT32_MAX, sector.floor);
+      GetInt(*ceiling, what + " ceiling", INT32_MIN, INT32_MAX, sector.ceiling);
+      heights = false;
+    }
     heights = heights && GetCoordinate(*floor, what + " floor", sector.floor);
     heights = heights && GetCoordinate(*ceiling, what + " ceiling", sector.ceiling);
     if (heights && sector.ceiling <= sector.floor) {
@@ -636,7 +896,8 @@ class Reader {
     }
     ReadTexture(*table, "floor_texture", what, sector.floorTexture);
     ReadTexture(*table, "ceiling_texture", what, sector.ceilingTexture);
-    ReadTexture(*table, "wall_texture", what, sector.wallTexture);
+    if (!source.mapRecords)
+      ReadTexture(*table, "wall_texture", what, sector.wallTexture);
     sector.floorFlags = kDefaultFlags;
     sector.ceilingFlags = kDefaultFlags;
     sector.wallFlags = kDefaultFlags;
@@ -650,7 +911,16 @@ class Reader {
       GetFlags(*f, what + " wall_flags", kWallOrCeilingFlags, sector.wallFlags);
     }
     if (const toml::node* i = table->get("intensity")) {
-      GetInt(*i, what + " intensity", -128, 127, sector.intensity);
+      // The file stores intensity + 128 in 32 bits, wrapping; records keep any of them.
+      GetInt(*i, what + " intensity", source.mapRecords ? INT32_MIN : -128,
+             source.mapRecords ? INT32_MAX : 127, sector.intensity);
+    }
+    if (source.mapRecords) {
+      std::vector<uint32_t> regions;
+      if (const toml::node* list = Required(*table, "regions", what))
+        GetIndices(*list, what + " regions", regions);
+      source.mapRecords->sectorRegions.push_back(std::move(regions));
+      return;
     }
     const toml::node* regions = Required(*table, "region", what);
     if (regions == nullptr)
@@ -670,7 +940,7 @@ class Reader {
   void ReadTexture(const toml::table& table, std::string_view key, const std::string& what,
                    int32_t& out) {
     if (const toml::node* node = Required(table, key, what)) {
-      Lookup(*node, textureIndex, what + " " + std::string(key), "texture", out);
+      GetTexture(*node, what + " " + std::string(key), out);
     }
   }
 
@@ -741,6 +1011,12 @@ class Reader {
 
   void ReadVertices(const toml::table& root) {
     const toml::array* array = GetList(root, "vertices");
+    if (array != nullptr && source.mapRecords) {
+      Error(*array,
+            "\"vertices\" orders the vertices of region outlines; a map given record by "
+            "record lists them in [map]");
+      return;
+    }
     std::map<std::pair<int32_t, int32_t>, size_t> seen;
     for (size_t i = 0; array != nullptr && i < array->size(); ++i) {
       const toml::node& node = *array->get(i);
@@ -770,7 +1046,7 @@ class Reader {
         Error(node, what + " must be a table { template, at, height, flags }");
         continue;
       }
-      CheckKeys(*table, {"template", "at", "height", "flags"}, what);
+      CheckKeys(*table, {"template", "at", "height", "flags", "y"}, what);
       bool ok = ReadPlacement(*table, what, bitmapTemplateIndex, "bitmap template",
                               object.templateIndex, object.x, object.z, object.height);
       if (const toml::node* flags = table->get("flags")) {
@@ -778,6 +1054,7 @@ class Reader {
         ok = GetInt(*flags, what + " flags", 0, INT32_MAX, f) && ok;
         object.flags = static_cast<uint32_t>(f);
       }
+      ok = ReadSavedY(*table, what, object.y) && ok;
       if (ok)
         source.bitmapObjects.push_back(object);
     }
@@ -810,7 +1087,8 @@ class Reader {
                         "spin }");
         continue;
       }
-      CheckKeys(*table, {"template", "at", "height", "rotation", "color", "rgb", "spin", "flags"},
+      CheckKeys(*table,
+                {"template", "at", "height", "rotation", "color", "rgb", "spin", "flags", "y"},
                 what);
       bool ok = ReadPlacement(*table, what, polygonTemplateIndex, "polygon template",
                               object.templateIndex, object.x, object.z, object.height);
@@ -838,9 +1116,21 @@ class Reader {
         ok = GetInt(*flags, what + " flags", 0, INT32_MAX, f) && ok;
         object.flags |= static_cast<uint32_t>(f);
       }
+      ok = ReadSavedY(*table, what, object.y) && ok;
       if (ok)
         source.polygonObjects.push_back(object);
     }
+  }
+
+  bool ReadSavedY(const toml::table& table, const std::string& what, std::optional<int32_t>& y) {
+    const toml::node* node = table.get("y");
+    if (node == nullptr)
+      return true;
+    int32_t value = 0;
+    if (!GetInt(*node, what + " y", INT32_MIN, INT32_MAX, value))
+      return false;
+    y = value;
+    return true;
   }
 
   bool ReadSpin(const toml::node& node, const std::string& what, PolygonPlacement& object) {

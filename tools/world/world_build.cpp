@@ -179,13 +179,15 @@ bool ConvertWorld(const CheckedWorld& world, std::vector<ArchiveEntry>& entries,
           Count(map.regions.size(), "regions, ") + Count(map.sectors.size(), "sectors"));
   AddLists(world, entries);
 
-  ConvertImages(source, source.textures, ImageKind::kTexture, "texture", palette, entries,
-                diagnostics);
+  ConvertImages(source, source.textures,
+                source.allow.anyTextureSize ? ImageKind::kPicture : ImageKind::kTexture, "texture",
+                palette, entries, diagnostics);
   ConvertImages(source, source.sprites, ImageKind::kSprite, "sprite", palette, entries,
                 diagnostics);
   std::vector<uint8_t> sky;
   if (const Status status =
-          ImageToBin(source.Resolve(source.sky.file).string(), ImageKind::kSky, palette, sky);
+          ImageToBin(source.Resolve(source.sky.file).string(),
+                     source.allow.narrowSky ? ImageKind::kPicture : ImageKind::kSky, palette, sky);
       !status) {
     diagnostics.Error(source.sky.where, "sky: " + status.message());
   } else {
@@ -196,6 +198,17 @@ bool ConvertWorld(const CheckedWorld& world, std::vector<ArchiveEntry>& entries,
     if (ObjToBody(source.Resolve(body.body.file), body, bod, diagnostics)) {
       Add(entries, body.body.name + ".BOD", std::move(bod),
           "body " + body.body.name + " from " + body.body.file);
+    }
+  }
+  for (const NamedFile& extra : source.extraEntries) {
+    std::ifstream in(source.Resolve(extra.file), std::ios::binary);
+    std::vector<uint8_t> bytes;
+    if (in.is_open())
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+      diagnostics.Error(extra.where, "entry \"" + extra.name + "\": cannot read " + extra.file);
+    } else {
+      Add(entries, extra.name, std::move(bytes), "taken as it is from " + extra.file);
     }
   }
   if (source.music) {

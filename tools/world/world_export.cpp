@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,12 +16,16 @@
 #include <memory>
 #include <sstream>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 #include "body_converter.h"
 #include "color_match.h"
+#include "compiled_map.h"
 #include "data/little_endian.h"
 #include "data/res_mgr.h"
+#include "map_writer.h"
+#include "placement.h"
 #include "source_reader.h"
 #include "world/map_format.h"
 #include "world/surface_flags.h"
@@ -32,6 +37,24 @@ namespace vavodor::world {
 namespace {
 
 constexpr int32_t kBucketCount = 99;
+// The flags a source names on floors, and on walls and ceilings; other bits it gives as numbers.
+constexpr uint32_t kFloorNames =
+    kSolidSurface | kBackdropSurface | kTransparentSurface | kFlipTexture | kNoEntry;
+constexpr uint32_t kWallOrCeilingNames = kFloorNames & ~kNoEntry;
+
+// The map's records as stored.
+struct StoredSector {
+  MapSectorHeader header;
+  std::vector<uint32_t> regions;
+};
+struct StoredMap {
+  std::array<uint8_t, 8> header{};
+  std::vector<Vertex> vertices;
+  std::vector<MapWallRecord> walls;
+  std::vector<std::vector<uint32_t>> regions;
+  std::vector<StoredSector> sectors;
+  std::vector<uint8_t> trailer;  // the bytes after the last sector, never read
+};
 
 struct Entry {
   std::vector<uint8_t> data;
@@ -55,7 +78,8 @@ struct Exporter {
   std::ostringstream toml;
   std::unique_ptr<ColorMatcher> matcher;
   std::array<bool, 256> mapsBack{};
-  std::ostringstream vertexOrder;  // top-level, so written before the sectors
+  StoredMap stored;
+  std::unique_ptr<CompiledMap> placementMap;  // the stored map, to place objects on
   bool ok = true;
 
   SourceLocation At(const std::string& entry) const {
@@ -390,18 +414,40 @@ struct Exporter {
     toml << "]\n";
   }
 
-  static std::string Flags(uint32_t flags) {
+  // Names for the bits a surface may name, and the other bits as one number after them.
+  static std::string Flags(uint32_t flags, uint32_t nameable) {
     static const std::pair<const char*, uint32_t> kNames[] = {{"solid", kSolidSurface},
                                                               {"backdrop", kBackdropSurface},
                                                               {"transparent", kTransparentSurface},
                                                               {"flip", kFlipTexture},
                                                               {"no-entry", kNoEntry}};
     std::string text = "[";
+    uint32_t rest = flags;
     for (const auto& [name, bit] : kNames) {
-      if (flags & bit)
+      if ((flags & bit & nameable) != 0) {
         text += std::string(text.size() > 1 ? ", " : "") + Quote(name);
+        rest &= ~bit;
+      }
     }
+    if (rest != 0)
+      text += std::string(text.size() > 1 ? ", " : "") + std::to_string(rest);
     return text + "]";
+  }
+  static std::string WallFlags(uint32_t flags) { return Flags(flags, kWallOrCeilingNames); }
+
+  // A texture by its name, or by the index the map stores when no texture has it.
+  std::string Texture(uint32_t index) const {
+    if (index < textureNames.size())
+      return Quote(textureNames[index]);
+    return std::to_string(index);
+  }
+
+  // The y a placement line carries, written only where the build would not give it: the floor
+  // of the first region holding the object, plus its height.
+  std::string SavedY(int32_t x, int32_t y, int32_t z, int32_t height) const {
+    if (placementMap && PlacementY(*placementMap, x, z, height) == y)
+      return "";
+    return ", y = " + std::to_string(y);
   }
 
   void ExportPlacements() {
@@ -418,7 +464,7 @@ struct Exporter {
       toml << "  { template = "
            << Named(bitmapTemplateNames, o.templateIndex, "ABMPOBJS.TXT", "bitmap template")
            << ", at = [" << o.x << ", " << o.z << "], height = " << o.height
-           << ", flags = " << o.flags << " },\n";
+           << ", flags = " << o.flags << SavedY(o.x, o.y, o.z, o.height) << " },\n";
     }
     toml << "]\n\npolygon_objects = [\n";
     for (const auto& words : Lines("APLYOBJS.TXT")) {
@@ -435,121 +481,233 @@ struct Exporter {
            << ", at = [" << o.x << ", " << o.z << "], height = " << o.height << ", rotation = ["
            << o.rotX << ", " << o.rotY << ", " << o.rotZ << "], color = " << o.faceColour
            << ", rgb = [" << o.red << ", " << o.green << ", " << o.blue << "], flags = " << o.flags
-           << " },\n";
+           << SavedY(o.x, o.y, o.z, o.height) << " },\n";
     }
     toml << "]\n";
   }
 
-  void ExportMap() {
+  bool DecodeMap() {
     const Entry* e = Find("MAP.RAM");
     if (e == nullptr || e->data.size() < kMapHeaderSize) {
       Fail("MAP.RAM", "the map is missing or shorter than its header");
-      return;
+      return false;
     }
     const std::vector<uint8_t>& d = e->data;
     const MapCounts counts = DecodeMapCounts(d.data());
+    std::copy(d.begin(), d.begin() + stored.header.size(), stored.header.begin());
     size_t at = kMapHeaderSize;
     const auto need = [&](uint64_t bytes) { return at + bytes <= d.size(); };
-    std::vector<Vertex> vertices;
-    std::vector<MapWallRecord> walls;
-    std::vector<std::vector<uint32_t>> regions;
     if (!need(uint64_t{counts.vertices} * kMapVertexRecordSize)) {
       Fail("MAP.RAM", "the map ends inside its vertices");
-      return;
+      return false;
     }
     for (uint32_t i = 0; i < counts.vertices; ++i, at += kMapVertexRecordSize)
-      vertices.push_back(DecodeMapVertex(d.data() + at));
+      stored.vertices.push_back(DecodeMapVertex(d.data() + at));
     if (!need(uint64_t{counts.walls} * kMapWallRecordSize)) {
       Fail("MAP.RAM", "the map ends inside its walls");
-      return;
+      return false;
     }
     for (uint32_t i = 0; i < counts.walls; ++i, at += kMapWallRecordSize)
-      walls.push_back(DecodeMapWall(d.data() + at));
+      stored.walls.push_back(DecodeMapWall(d.data() + at));
+    const auto list = [&](uint32_t n, std::vector<uint32_t>& out) {
+      if (!need(uint64_t{n} * kMapIndexSize))
+        return false;
+      for (uint32_t k = 0; k < n; ++k, at += kMapIndexSize)
+        out.push_back(DecodeU32(d.data() + at));
+      return true;
+    };
     for (uint32_t i = 0; i < counts.regions; ++i) {
-      if (!need(4)) {
-        Fail("MAP.RAM", "the map ends inside its regions");
-        return;
+      std::vector<uint32_t> walls;
+      bool whole = need(kMapRegionHeaderSize);
+      if (whole) {
+        const uint32_t n = DecodeU32(d.data() + at);
+        at += kMapRegionHeaderSize;
+        whole = list(n, walls);
       }
-      const uint32_t n = DecodeU32(d.data() + at);
-      at += 4;
-      if (!need(uint64_t{n} * 4)) {
+      if (!whole) {
         Fail("MAP.RAM", "the map ends inside region " + std::to_string(i));
-        return;
+        return false;
       }
-      std::vector<uint32_t> list;
-      for (uint32_t k = 0; k < n; ++k, at += 4)
-        list.push_back(DecodeU32(d.data() + at));
-      regions.push_back(std::move(list));
+      stored.regions.push_back(std::move(walls));
     }
-    WriteVertexOrder(vertices, walls, regions);
     for (uint32_t s = 0; s < counts.sectors; ++s) {
+      StoredSector sector;
       if (!need(kMapSectorHeaderSize)) {
-        Fail("MAP.RAM", "the map ends inside its sectors");
-        return;
-      }
-      const MapSectorHeader h = DecodeMapSectorHeader(d.data() + at);
-      at += kMapSectorHeaderSize;
-      if (!need(uint64_t{h.regionCount} * 4)) {
         Fail("MAP.RAM", "the map ends inside sector " + std::to_string(s));
-        return;
+        return false;
       }
-      std::vector<uint32_t> list;
-      for (uint32_t k = 0; k < h.regionCount; ++k, at += 4)
-        list.push_back(DecodeU32(d.data() + at));
-      const auto texture = [&](uint32_t index) {
-        return Named(textureNames, index, "MAP.RAM", "texture");
-      };
+      sector.header = DecodeMapSectorHeader(d.data() + at);
+      at += kMapSectorHeaderSize;
+      if (!list(sector.header.regionCount, sector.regions)) {
+        Fail("MAP.RAM", "the map ends inside sector " + std::to_string(s));
+        return false;
+      }
+      stored.sectors.push_back(std::move(sector));
+    }
+    stored.trailer.assign(d.begin() + static_cast<std::ptrdiff_t>(at), d.end());
+    MakePlacementMap();
+    return true;
+  }
+
+  // The stored map as the compiler holds one, to find the floor under a placed object the way
+  // the build does; none when an index in it is out of range.
+  void MakePlacementMap() {
+    auto map = std::make_unique<CompiledMap>();
+    for (const Vertex& v : stored.vertices)
+      map->vertices.push_back(MapVertex{v.x, v.z});
+    for (const MapWallRecord& w : stored.walls) {
+      if (w.first >= stored.vertices.size() || w.second >= stored.vertices.size())
+        return;
+      MapWall wall;
+      wall.first = w.first;
+      wall.second = w.second;
+      map->walls.push_back(wall);
+    }
+    for (const std::vector<uint32_t>& walls : stored.regions) {
+      MapRegion region;
+      region.sector = kNoSector;
+      for (uint32_t w : walls) {
+        if (w >= stored.walls.size())
+          return;
+        region.walls.push_back(w);
+      }
+      map->regions.push_back(std::move(region));
+    }
+    for (size_t s = 0; s < stored.sectors.size(); ++s) {
+      MapSector sector;
+      sector.floor = stored.sectors[s].header.floorHeight;
+      for (uint32_t r : stored.sectors[s].regions) {
+        if (r >= map->regions.size())
+          return;
+        map->regions[r].sector = static_cast<uint32_t>(s);
+      }
+      map->sectors.push_back(std::move(sector));
+    }
+    placementMap = std::move(map);
+  }
+
+  std::string SectorKeys(size_t s) const {
+    const MapSectorHeader& h = stored.sectors[s].header;
+    std::ostringstream text;
+    text << "\n[[sector]]\nname = \"S" << s << "\"\nfloor = " << h.floorHeight
+         << "\nceiling = " << h.ceilingHeight << "\nfloor_texture = " << Texture(h.floorTexture)
+         << "\nceiling_texture = " << Texture(h.ceilingTexture)
+         << "\nfloor_flags = " << Flags(h.floorFlags, kFloorNames)
+         << "\nceiling_flags = " << WallFlags(h.ceilingFlags) << "\nintensity = " << h.intensity
+         << "\n";
+    return text.str();
+  }
+
+  // The bytes of the map that nothing reads: its header's first 8 and any after its sectors.
+  std::string MapBytesNobodyReads() const {
+    std::string text;
+    if (std::any_of(stored.header.begin(), stored.header.end(), [](uint8_t b) { return b != 0; }))
+      text += "header = " + ByteList(stored.header.data(), stored.header.size()) + "\n";
+    if (!stored.trailer.empty())
+      text += "trailer = " + ByteList(stored.trailer.data(), stored.trailer.size()) + "\n";
+    return text;
+  }
+
+  static std::string ByteList(const uint8_t* bytes, size_t count) {
+    std::string text = "[";
+    for (size_t i = 0; i < count; ++i) {
+      text += i == 0 ? "" : (i % 16 == 0 ? ",\n  " : ", ");
+      text += std::to_string(bytes[i]);
+    }
+    return text + "]";
+  }
+
+  // The map as region outlines within their sectors, the form an author writes. Vertices,
+  // walls and regions come out in the compiler's order; a map numbered otherwise needs its
+  // records (RecordsForm), which the caller finds out by building this one.
+  std::string OutlineForm() {
+    std::ostringstream text;
+    if (const std::string bytes = MapBytesNobodyReads(); !bytes.empty())
+      text << "\n[map]\n" << bytes;
+    const auto& walls = stored.walls;
+    for (size_t s = 0; s < stored.sectors.size(); ++s) {
+      const std::vector<uint32_t>& list = stored.sectors[s].regions;
+      // The sector's walls take the texture and flags most of them have (on a tie, the pair
+      // counted that often first); the others are set edge by edge.
       uint32_t wallTexture = 0;
       uint32_t wallFlags = kSolidSurface;
+      std::vector<std::pair<std::pair<uint32_t, uint32_t>, int32_t>> counts;
+      int32_t most = 0;
       for (uint32_t r : list) {
-        if (r < regions.size() && !regions[r].empty() && regions[r][0] < walls.size()) {
-          wallTexture = walls[regions[r][0]].texture;
-          wallFlags = walls[regions[r][0]].flags;
-          break;
-        }
-      }
-      toml << "\n[[sector]]\nname = \"S" << s << "\"\nfloor = " << h.floorHeight
-           << "\nceiling = " << h.ceilingHeight << "\nfloor_texture = " << texture(h.floorTexture)
-           << "\nceiling_texture = " << texture(h.ceilingTexture)
-           << "\nwall_texture = " << texture(wallTexture)
-           << "\nfloor_flags = " << Flags(h.floorFlags)
-           << "\nceiling_flags = " << Flags(h.ceilingFlags) << "\nwall_flags = " << Flags(wallFlags)
-           << "\nintensity = " << h.intensity << "\n";
-      for (uint32_t r : list) {
-        toml << "\n  [[sector.region]]\n  name = \"R" << r << "\"\n";
-        if (r == 0)
-          toml << "  start = true\n";
-        toml << "  points = [\n";
-        if (r < regions.size()) {
-          for (uint32_t w : regions[r]) {
-            if (w >= walls.size() || walls[w].first >= vertices.size()) {
-              Warn("MAP.RAM", "region " + std::to_string(r) +
-                                  " names a wall or vertex the map "
-                                  "does not have; it is left out");
-              continue;
-            }
-            const MapWallRecord& wall = walls[w];
-            const Vertex& v = vertices[wall.first];
-            toml << "    ";
-            if (wall.texture != wallTexture || wall.flags != wallFlags) {
-              toml << "{ at = [" << v.x << ", " << v.z << "], texture = " << texture(wall.texture)
-                   << ", flags = " << Flags(wall.flags) << " }";
-            } else {
-              toml << "[" << v.x << ", " << v.z << "]";
-            }
-            toml << ",\n";
+        for (uint32_t w : r < stored.regions.size() ? stored.regions[r] : std::vector<uint32_t>{}) {
+          if (w >= walls.size())
+            continue;
+          const std::pair<uint32_t, uint32_t> pair{walls[w].texture, walls[w].flags};
+          auto it = std::find_if(counts.begin(), counts.end(),
+                                 [&](const auto& c) { return c.first == pair; });
+          if (it == counts.end())
+            it = counts.insert(counts.end(), {pair, 0});
+          if (++it->second > most) {
+            most = it->second;
+            std::tie(wallTexture, wallFlags) = pair;
           }
         }
-        toml << "  ]\n";
+      }
+      const std::string keys = SectorKeys(s);
+      text << keys.substr(0, keys.size() - 1) << "\nwall_texture = " << Texture(wallTexture)
+           << "\nwall_flags = " << WallFlags(wallFlags) << "\n";
+      for (uint32_t r : list) {
+        text << "\n  [[sector.region]]\n  name = \"R" << r << "\"\n";
+        if (r == 0)
+          text << "  start = true\n";
+        text << "  points = [\n";
+        for (uint32_t w : r < stored.regions.size() ? stored.regions[r] : std::vector<uint32_t>{}) {
+          if (w >= walls.size() || walls[w].first >= stored.vertices.size())
+            continue;  // the build fails and the records are written instead
+          const MapWallRecord& wall = walls[w];
+          const Vertex& v = stored.vertices[wall.first];
+          text << "    ";
+          if (wall.texture != wallTexture || wall.flags != wallFlags) {
+            text << "{ at = [" << v.x << ", " << v.z << "], texture = " << Texture(wall.texture)
+                 << ", flags = " << WallFlags(wall.flags) << " }";
+          } else {
+            text << "[" << v.x << ", " << v.z << "]";
+          }
+          text << ",\n";
+        }
+        text << "  ]\n";
       }
     }
+    return text.str();
+  }
+
+  // The map record by record, exact for any map the engine loads.
+  std::string RecordsForm() const {
+    std::ostringstream text;
+    text << "\n[map]\n" << MapBytesNobodyReads() << "vertices = [\n";
+    for (const Vertex& v : stored.vertices)
+      text << "  [" << v.x << ", " << v.z << "],\n";
+    text << "]\nwalls = [\n";
+    for (const MapWallRecord& w : stored.walls) {
+      text << "  { ends = [" << w.first << ", " << w.second << "], texture = " << Texture(w.texture)
+           << ", flags = " << WallFlags(w.flags) << ", type = " << w.type << ", beyond = ["
+           << w.regionBeyond << ", " << w.sectorBeyond << "] },\n";
+    }
+    text << "]\nregions = [\n";
+    for (const std::vector<uint32_t>& walls : stored.regions)
+      text << "  " << IndexList(walls) << ",\n";
+    text << "]\n";
+    for (size_t s = 0; s < stored.sectors.size(); ++s)
+      text << SectorKeys(s) << "regions = " << IndexList(stored.sectors[s].regions) << "\n";
+    return text.str();
+  }
+
+  static std::string IndexList(const std::vector<uint32_t>& indices) {
+    std::string text = "[";
+    for (size_t i = 0; i < indices.size(); ++i)
+      text += (i == 0 ? "" : ", ") + std::to_string(indices[i]);
+    return text + "]";
   }
 
   // The compiler numbers the vertices as the walls of the regions, in region order, reach them;
   // a map numbered otherwise (or holding vertices no wall uses) has its order written out.
-  void WriteVertexOrder(const std::vector<Vertex>& vertices,
-                        const std::vector<MapWallRecord>& walls,
-                        const std::vector<std::vector<uint32_t>>& regions) {
+  std::string VertexOrder() const {
+    const auto& vertices = stored.vertices;
     std::vector<bool> seen(vertices.size(), false);
     uint32_t next = 0;
     bool inOrder = true;
@@ -559,20 +717,82 @@ struct Exporter {
       seen[v] = true;
       inOrder = inOrder && v == next++;
     };
-    for (const std::vector<uint32_t>& region : regions) {
+    for (const std::vector<uint32_t>& region : stored.regions) {
       for (uint32_t w : region) {
-        if (w < walls.size()) {
-          reach(walls[w].first);
-          reach(walls[w].second);
+        if (w < stored.walls.size()) {
+          reach(stored.walls[w].first);
+          reach(stored.walls[w].second);
         }
       }
     }
     if (inOrder && next == vertices.size())
-      return;
-    vertexOrder << "\nvertices = [\n";
+      return "";
+    std::ostringstream text;
+    text << "\nvertices = [\n";
     for (const Vertex& v : vertices)
-      vertexOrder << "  [" << v.x << ", " << v.z << "],\n";
-    vertexOrder << "]\n";
+      text << "  [" << v.x << ", " << v.z << "],\n";
+    text << "]\n";
+    return text.str();
+  }
+
+  // Entries no other key of a source gives, each kept as a file of its own.
+  void ExportExtraEntries() {
+    std::vector<std::string> written = {
+        "GLOBAL.PAL",   "GLOBAL.CLT",   "MAP.RAM",      "MBMPS.TXT",    "MTXTS.TXT",
+        "MBMPOBJS.TXT", "MPLYOBJS.TXT", "ABMPOBJS.TXT", "APLYOBJS.TXT", kSkyEntry};
+    for (const std::vector<std::string>* names : {&textureNames, &spriteNames})
+      for (const std::string& name : *names)
+        written.push_back(name + ".BIN");
+    for (const std::string& name : polygonTemplateNames)
+      written.push_back(name + ".BOD");
+    std::string list;
+    for (const std::string& name : order) {
+      const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-' || c == '.';
+      });
+      if (!plain || name.empty() || name == "." || name == ".." ||
+          std::find(written.begin(), written.end(), name) != written.end()) {
+        continue;  // reported when the source is built and compared
+      }
+      written.push_back(name);
+      const Entry& e = *Find(name);
+      const std::string file =
+          FileFromDescription(name, "taken as it is from ", "", "entries/" + name);
+      WriteBytes(file, e.data.data(), e.data.size());
+      list += "  { name = " + Quote(name) + ", file = " + Quote(file) + " },\n";
+    }
+    if (!list.empty())
+      toml << "\nentries = [\n" << list << "]\n";
+  }
+
+  // What the world breaks of the compiler's rules for new worlds.
+  std::string AllowTable() const {
+    std::string text;
+    for (const std::string& name : textureNames) {
+      const Entry* e = Find(name + ".BIN");
+      if (e != nullptr && e->data.size() >= 4 &&
+          (DecodeU16(e->data.data()) != 128 || DecodeU16(e->data.data() + 2) != 128)) {
+        text += "any_texture_size = true\n";
+        break;
+      }
+    }
+    const Entry* sky = Find(kSkyEntry);
+    if (sky != nullptr && sky->data.size() >= 4 && DecodeU16(sky->data.data()) < 512)
+      text += "narrow_sky = true\n";
+    if (bitmapTemplateNames.size() < static_cast<size_t>(kMinBitmapTemplates))
+      text += "few_bitmap_templates = true\n";
+    return text.empty() ? "" : "\n[allow]\n" + text;
+  }
+
+  // True when the source in the output directory checks and gives the stored map.
+  bool RebuildsTheMap() {
+    CheckedWorld world;
+    Diagnostics ignored;
+    if (!CheckWorld(out, world, ignored))
+      return false;
+    const std::vector<uint8_t> built = MapRamBytes(world.map);
+    const Entry* e = Find("MAP.RAM");
+    return built == e->data;
   }
 
   // Written only when it is not the one the palette gives, which the build computes itself.
@@ -696,14 +916,20 @@ struct Exporter {
     ExportImages("MBMPS.TXT", "sprites", "sprite", "sprites", true, spriteNames);
     ExportBitmapTemplates();
     ExportBodies();
+    if (!DecodeMap())
+      return false;
     ExportPlacements();
-    std::ostringstream placements;
-    placements.swap(toml);
-    ExportMap();
+    ExportExtraEntries();
     if (!ok)
       return false;
-    const std::string text = placements.str() + vertexOrder.str() + toml.str();
-    WriteBytes(kWorldSourceFile, text.data(), text.size());
+    // Region outlines where they give the stored map, else its records.
+    const std::string head = toml.str();
+    const std::string outline = head + VertexOrder() + AllowTable() + OutlineForm();
+    WriteBytes(kWorldSourceFile, outline.data(), outline.size());
+    if (ok && !RebuildsTheMap()) {
+      const std::string records = head + AllowTable() + RecordsForm();
+      WriteBytes(kWorldSourceFile, records.data(), records.size());
+    }
     if (ok)
       Compare();
     return ok;

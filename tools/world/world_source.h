@@ -94,6 +94,7 @@ struct BitmapPlacement {
   int32_t z = 0;
   int32_t height = 0;  // above the floor
   uint32_t flags = 0;
+  std::optional<int32_t> y;  // the y the list carries (never read back); else floor + height
   SourceLocation where;
 };
 
@@ -106,6 +107,7 @@ struct PolygonPlacement {
   int32_t color = 150;                           // colour row of every face
   std::array<int32_t, 3> rgb = {128, 128, 128};  // carried for the editor
   uint32_t flags = 0;                            // 1, 2, 4: spin about x, y, z
+  std::optional<int32_t> y;  // the y the list carries (never read back); else floor + height
   SourceLocation where;
 };
 
@@ -114,6 +116,43 @@ struct VertexSource {
   int32_t x = 0;  // world units
   int32_t z = 0;
   SourceLocation where;
+};
+
+// A wall of a map given record by record: every field as "MAP.RAM" stores it.
+struct WallRecordSource {
+  uint32_t first = 0;  // vertex indices
+  uint32_t second = 0;
+  int32_t texture = 0;        // texture index
+  uint32_t flags = 0;         // surface flags, every bit as stored
+  int32_t type = 1;           // 1 closed, 2 opening into the same sector, 4 into another sector
+  uint32_t regionBeyond = 0;  // stored as given, for a closed wall too
+  uint32_t sectorBeyond = 0;
+  SourceLocation where;
+};
+
+struct RegionRecordSource {
+  std::vector<uint32_t> walls;  // wall indices in the region's order
+  SourceLocation where;
+};
+
+// A map the region outlines cannot give, written record by record (export writes one for maps
+// other tools made): the vertices, walls and regions in the map's own order, and each sector
+// naming its regions by index. Nothing is derived; the compiler checks only what the engine's
+// loader needs.
+struct MapRecordsSource {
+  std::vector<VertexSource> vertices;
+  std::vector<WallRecordSource> walls;
+  std::vector<RegionRecordSource> regions;
+  std::vector<std::vector<uint32_t>> sectorRegions;  // per sector, in the sectors' order
+  SourceLocation where;
+};
+
+// Rules of the compiler a world may be let off, for archives made without it: the engine draws
+// such worlds all the same.
+struct Allowances {
+  bool anyTextureSize = false;      // textures other than 128 × 128 (smaller ones draw blank)
+  bool narrowSky = false;           // a sky under 512 wide (drawn blank)
+  bool fewBitmapTemplates = false;  // under ten templates (thrown balls then show nothing)
 };
 
 struct WorldSource {
@@ -129,6 +168,9 @@ struct WorldSource {
   std::optional<NamedFile> music;
   // A colour table of 65536 bytes taken as it is, in place of the one computed from the palette.
   std::optional<NamedFile> colorTable;
+  // More archive entries, each a file taken byte for byte; name is the whole entry name. The
+  // engine reads none of them.
+  std::vector<NamedFile> extraEntries;
 
   std::vector<NamedFile> textures;
   std::vector<NamedFile> sprites;
@@ -141,6 +183,13 @@ struct WorldSource {
   // not among them follow in the order the walls reach them. Export writes it for maps whose
   // vertices come in another order than the compiler's.
   std::vector<VertexSource> vertices;
+  // The 8 bytes "MAP.RAM" begins with and the bytes after its last sector, which nothing reads;
+  // zero and none unless given.
+  std::array<uint8_t, 8> mapHeader{};
+  std::vector<uint8_t> mapTrailer;
+  // The map record by record, in place of the sectors' region outlines.
+  std::optional<MapRecordsSource> mapRecords;
+  Allowances allow;
 
   // The region the viewer starts in; the compiler makes it region 0.
   int32_t startSector = 0;
