@@ -21,6 +21,8 @@
 #include "render/canvas.h"
 #include "support/archive_builder.h"
 #include "wad_file.h"
+#include "world/map.h"
+#include "world/map_records.h"
 #include "world_build.h"
 #include "world_check.h"
 #include "world_import.h"
@@ -471,6 +473,21 @@ void PointsLandInTheirSectors(const char* wad, const std::string& name) {
   ASSERT_TRUE(world::ImportDoomMap(options, diagnostics, &result)) << diagnostics.Text();
   world::CheckedWorld checked;
   ASSERT_TRUE(world::CheckWorld(dir.path(), checked, diagnostics)) << diagnostics.Text();
+  ASSERT_TRUE(world::BuildWorld(dir.path(), dir.path() / "out", diagnostics)) << diagnostics.Text();
+  // Walking finds a point's region through the engine's lookup tree.
+  Engine engine;
+  const std::string archive = (dir.path() / "out" / "VAVODOR.REZ").string();
+  ASSERT_TRUE(engine.Load(160, 100, kTopDown, archive.c_str(), 1).ok());
+  const Map& built = *engine.GetMap();
+  const auto regionAt = [&](int32_t x, int32_t z) -> const Region* {
+    if (Region* const* c = built.lookupTree.FindCandidates(x, z)) {
+      for (; *c != nullptr; ++c) {
+        if ((*c)->Contains(x, z))
+          return *c;
+      }
+    }
+    return nullptr;
+  };
   const world::DoomToWorld& m = result.mapping;
 
   double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
@@ -481,7 +498,7 @@ void PointsLandInTheirSectors(const char* wad, const std::string& name) {
     maxY = std::max<double>(maxY, v.y);
   }
   std::mt19937 random(20261222);
-  int32_t tried = 0, matched = 0;
+  int32_t tried = 0, matched = 0, treeMisses = 0;
   std::string misses;
   while (tried < 2000) {
     // A whole world point, and the Doom point it stands for.
@@ -499,6 +516,10 @@ void PointsLandInTheirSectors(const char* wad, const std::string& name) {
         checked.map.FindRegion(static_cast<int32_t>(w[0]), static_cast<int32_t>(w[1]));
     const std::string got =
         region < 0 ? "none" : checked.source.sectors[checked.map.regions[region].sector].name;
+    // The engine's lookup tree gives up where more than five regions crowd a corner of 40
+    // units; walking stops there. Counted, not required.
+    if (region >= 0 && regionAt(static_cast<int32_t>(w[0]), static_cast<int32_t>(w[1])) == nullptr)
+      ++treeMisses;
     if (got == world::DoomSectorName(expected)) {
       ++matched;
       continue;
@@ -509,7 +530,8 @@ void PointsLandInTheirSectors(const char* wad, const std::string& name) {
   }
   EXPECT_GE(matched, tried * 995 / 1000) << matched << " of " << tried;
   std::cout << name << ": " << matched << " of " << tried << " points in their sector, "
-            << result.regions << " regions\n";
+            << result.regions << " regions; the engine's lookup tree finds no region at "
+            << treeMisses << " of them\n";
 }
 
 TEST(WadImport, PointsLandInTheirSectorsFreedoom2Map01) {
