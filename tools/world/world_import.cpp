@@ -540,8 +540,10 @@ class Importer {
       // The wall texture the sector's walls use most.
       std::map<int32_t, int32_t> wallUses;
       for (int32_t i : bySector[s]) {
-        for (int32_t e : edgeSurface[i])
-          wallUses[TextureIndex(e)]++;
+        for (int32_t e : edgeSurface[i]) {
+          if (e >= 0)
+            wallUses[TextureIndex(e)]++;
+        }
       }
       int32_t wall = fallback;
       int32_t most = -1;
