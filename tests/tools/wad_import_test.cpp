@@ -21,6 +21,7 @@
 #include "render/canvas.h"
 #include "support/archive_builder.h"
 #include "wad_file.h"
+#include "world/camera.h"
 #include "world/map.h"
 #include "world/map_records.h"
 #include "world_build.h"
@@ -125,7 +126,7 @@ Lumps RoomMap() {
     Put16(sectors, 0);
     Put16(sectors, s == 0 ? 128 : 64);
     PutName(sectors, "FLOOR");
-    PutName(sectors, "F_SKY1");
+    PutName(sectors, s == 0 ? "F_SKY1" : "CEIL");
     Put16(sectors, 160);
     Put16(sectors, 0);
     Put16(sectors, 0);
@@ -237,6 +238,8 @@ TEST(WadImport, ImportsARoomWithAPillarAndMovesTheStart) {
       {std::nullopt, {32, 32, 90}},
       {world::DoomStart{200, 40, 0}, {200, 40, 0}},
       {world::DoomStart{220, 200, 200}, {220, 200, 200}},
+      // On the pillar's west line: the viewer starts a little off it.
+      {world::DoomStart{96, 128, 0}, {96, 128, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected.angle);
@@ -252,10 +255,13 @@ TEST(WadImport, ImportsARoomWithAPillarAndMovesTheStart) {
     world::CheckedWorld checked;
     ASSERT_TRUE(world::CheckWorld(options.out, checked, diagnostics)) << diagnostics.Text();
     const world::DoomToWorld& m = result.mapping;
-    // Region 0's reference point is the start.
+    // Region 0's reference point is the start, or near it where the start is on a line.
     const auto start = m.Point(c.expected.x, c.expected.y);
-    EXPECT_EQ(checked.map.regions[0].refX, start[0]);
-    EXPECT_EQ(checked.map.regions[0].refZ, start[1]);
+    const bool onLine = c.expected.x == 96;
+    EXPECT_NEAR(checked.map.regions[0].refX, start[0], onLine ? 24 : 0);
+    EXPECT_NEAR(checked.map.regions[0].refZ, start[1], onLine ? 24 : 0);
+    EXPECT_EQ(diagnostics.Text().find("lies on a line") != std::string::npos, onLine)
+        << diagnostics.Text();
     // A step along the start's facing is a step along +z.
     const double rad = c.expected.angle * M_PI / 180;
     const auto ahead =
@@ -274,9 +280,18 @@ TEST(WadImport, ImportsARoomWithAPillarAndMovesTheStart) {
     EXPECT_EQ(sectorAt(200, 128), "D0");
     EXPECT_EQ(sectorAt(300, 128), "none");
     // Heights by 65/41, the room's sky ceiling and the pillar's ceiling.
-    EXPECT_EQ(checked.source.sectors[0].ceiling, 203);
-    EXPECT_EQ(checked.source.sectors[1].ceiling, 101);
-    EXPECT_EQ(checked.source.sectors[0].ceilingFlags, 0u);
+    const auto named = [&](const std::string& name) -> const world::SectorSource& {
+      for (const world::SectorSource& sector : checked.source.sectors) {
+        if (sector.name == name)
+          return sector;
+      }
+      ADD_FAILURE() << "no sector " << name;
+      return checked.source.sectors[0];
+    };
+    EXPECT_EQ(named("D0").ceiling, 203);
+    EXPECT_EQ(named("D1").ceiling, 101);
+    EXPECT_EQ(named("D0").ceilingFlags, 0u);
+    EXPECT_NE(named("D1").ceilingFlags, 0u);
   }
 }
 
@@ -336,6 +351,11 @@ void ImportBuildAndRender(const char* wad, size_t first, size_t count) {
     const std::string archive = (dir.path() / "out" / "VAVODOR.REZ").string();
     const Status loaded = engine.Load(160, 100, kTopDown, archive.c_str(), 1);
     ASSERT_TRUE(loaded.ok()) << loaded.message();
+    // The first frame is seen from the start, at eye height above its floor.
+    const Camera& camera = *engine.GetCamera();
+    const Map& built = *engine.GetMap();
+    ASSERT_EQ(camera.region, &built.regions[0]);
+    EXPECT_EQ(camera.y, built.regions[0].sector->floorHeight + kEyeHeight);
     for (int f = 0; f < 8; ++f) {
       engine.MoveForward(true, false);
       engine.TurnRight(false, false);

@@ -16,6 +16,7 @@
 #include "sector_outline.h"
 #include "wad_file.h"
 #include "wad_textures.h"
+#include "world_check.h"
 #include "world_source.h"
 
 namespace vavodor::world {
@@ -34,6 +35,8 @@ constexpr const char* kSkyFlat = "F_SKY1";
 // The largest that keeps clear of every line by half its side again: a square among many small
 // regions would crowd the engine's lookup tree, whose leaves hold five regions at most.
 constexpr std::array<int64_t, 6> kStartHalfSides = {32, 16, 8, 4, 2, 1};
+// How far a start on a line may move off it, world units.
+constexpr int64_t kStartSearch = 24;
 
 std::string Quote(const std::string& s) {
   return "\"" + s + "\"";
@@ -85,7 +88,7 @@ class Importer {
     std::ostringstream line;
     line << map.name << ": " << map.sectors.size() << " sectors, " << map.linedefs.size()
          << " lines -> " << result.sectors << " sectors, " << result.regions << " regions, "
-         << keptCount << " textures; start at (" << -mapping.offsetX << ", " << -mapping.offsetZ
+         << keptCount << " textures; start at (" << startPoint.x << ", " << startPoint.z
          << "), offset (" << mapping.offsetX << ", " << mapping.offsetZ << ")";
     result.summary = line.str();
     return true;
@@ -148,7 +151,7 @@ class Importer {
       lines.push_back(OutlineLine{l.v1, l.v2, SideSector(l.front), SideSector(l.back)});
     // The start is the centre of a small square region of its own, since the engine starts the
     // viewer at the mean of region 0's corners.
-    const OutlinePoint s{-mapping.offsetX, -mapping.offsetZ};
+    OutlinePoint s{-mapping.offsetX, -mapping.offsetZ};
     std::vector<std::array<int32_t, 2>> fences;
     startHalf = 0;
     for (int64_t half : kStartHalfSides) {
@@ -157,6 +160,25 @@ class Importer {
         break;
       }
     }
+    // A start on a line (some maps have one) moves off it, to the nearest place with room for
+    // the smallest square but one.
+    const int64_t smallest = kStartHalfSides[kStartHalfSides.size() - 2];
+    for (int64_t r = 1; startHalf == 0 && r <= kStartSearch; ++r) {
+      for (int64_t dx = -r; dx <= r && startHalf == 0; ++dx) {
+        for (int64_t dz = -r; dz <= r && startHalf == 0; ++dz) {
+          const OutlinePoint c{s.x + dx, s.z + dz};
+          if (std::max(std::abs(dx), std::abs(dz)) == r &&
+              ClearOfLines(points, lines, c, 2.5 * double(smallest))) {
+            startHalf = smallest;
+            Note("the start (" + std::to_string(s.x) + ", " + std::to_string(s.z) +
+                 ") lies on a line or next to one; the viewer starts at (" + std::to_string(c.x) +
+                 ", " + std::to_string(c.z) + ")");
+            s = c;
+          }
+        }
+      }
+    }
+    startPoint = s;
     if (startHalf > 0) {
       const int32_t first = static_cast<int32_t>(points.size());
       const int64_t h = startHalf;
@@ -514,7 +536,7 @@ class Importer {
       << "#   z = round(65/41 * ((X - " << mapping.startX << ") sin a + (Y - " << mapping.startY
       << ") cos a)) - " << mapping.offsetZ << ", a = 90 - " << mapping.angle
       << " degrees; heights round(65/41 * H).\n"
-      << "# The viewer starts at (" << -mapping.offsetX << ", " << -mapping.offsetZ
+      << "# The viewer starts at (" << startPoint.x << ", " << startPoint.z
       << ") looking along +z (Doom angle " << mapping.angle << ").\n\n";
     t << "palette = \"palette.gpl\"\nsky = \"sky.png\"\n\ntextures = [\n";
     for (int32_t k : kept) {
@@ -533,9 +555,19 @@ class Importer {
       if (static_cast<int32_t>(i) != startPiece)
         bySector[pieces[i].sector].push_back(static_cast<int32_t>(i));
     }
+    // The engine first stands the viewer in the first region of its attach sector, at that
+    // sector's floor, and then moves it to the start; with the start's sector in that place the
+    // very first frame is seen from the start's height.
+    std::vector<size_t> order;
     for (size_t s = 0; s < map.sectors.size(); ++s) {
-      if (bySector[s].empty())
-        continue;
+      if (!bySector[s].empty())
+        order.push_back(s);
+    }
+    const size_t attach = std::min<size_t>(kAttachSector, order.size() - 1);
+    const auto startAt =
+        std::find(order.begin(), order.end(), static_cast<size_t>(pieces[startPiece].sector));
+    std::swap(*startAt, order[attach]);
+    for (size_t s : order) {
       const DoomSector& d = map.sectors[s];
       // The wall texture the sector's walls use most.
       std::map<int32_t, int32_t> wallUses;
@@ -598,6 +630,7 @@ class Importer {
   WadTextures pictures;
   DoomToWorld mapping;
   int64_t startHalf = 0;
+  OutlinePoint startPoint;  // where the viewer starts, world units
   std::array<int32_t, 4> startCorners{};
   Subdivision subdivision;
   std::vector<ConvexPiece> pieces;
