@@ -141,6 +141,21 @@ const ValidationCase kCases[] = {
      "# here",
      "the edge from (200, 0) to (200, 100) meets the edge from (200, 200) to (200, 0) of "
      "region 0 of sector \"a\""},
+    {"CeilingBelowFloor",
+     [](WorldSourceText& w) {
+       w.sectors = R"(
+[[sector]]
+name = "a"
+floor = 10
+ceiling = 9  # here
+floor_texture = "T0"
+ceiling_texture = "T0"
+wall_texture = "T0"
+  [[sector.region]]
+  points = [[0, 0], [100, 0], [100, 100], [0, 100]]
+)";
+     },
+     "# here", "sector \"a\": the ceiling (9) must not be below the floor (10)"},
     {"MissingFile", [](WorldSourceText& w) { w.textureFile = "missing.png"; }, "\"T0\"",
      "texture \"T0\": missing or unreadable file \"missing.png\""},
     {"LongTemplateName", [](WorldSourceText& w) { w.firstTemplateName = "ABCDEFGHIJKLMNOP"; },
