@@ -1,7 +1,9 @@
 #include "render/sector_renderer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "render/canvas.h"
 #include "render/pick_buffer.h"
@@ -23,16 +25,35 @@ struct RegionWalk {
   Region* path[kMaxOpeningDepth] = {};
   int32_t depth = 0;
   int64_t drawsLeft = 0;  // in this frame
+  // Per region of the map (by index): 1 while it is on the chain. A chain through many small
+  // regions is long, and a search along it for every region entered would cost its length.
+  std::vector<uint8_t> onPath;
+  const Region* regions = nullptr;  // the map's first region
 };
 
 RegionWalk walk;
 
+// The region's index in the map, or −1 for a region that is not one of its records.
+ptrdiff_t RegionIndex(const Region* region) {
+  const size_t i =
+      (reinterpret_cast<uintptr_t>(region) - reinterpret_cast<uintptr_t>(walk.regions)) /
+      sizeof(Region);
+  return i < walk.onPath.size() ? static_cast<ptrdiff_t>(i) : -1;
+}
+
 bool OnPath(const Region* region) {
+  if (const ptrdiff_t i = RegionIndex(region); i >= 0)
+    return walk.onPath[static_cast<size_t>(i)] != 0;
   for (int32_t i = 0; i < walk.depth; ++i) {
     if (walk.path[i] == region)
       return true;
   }
   return false;
+}
+
+void MarkOnPath(const Region* region, uint8_t on) {
+  if (const ptrdiff_t i = RegionIndex(region); i >= 0)
+    walk.onPath[static_cast<size_t>(i)] = on;
 }
 
 // Screen y (22.10) of a plane rel (22.10, relative to the eye) at depth z (22.10).
@@ -193,13 +214,16 @@ void SizeClipBuffers(Canvas& canvas, const Map& map) {
 
 void ProjectWall(Wall& wall, int32_t floorRel, int32_t ceilRel) {
   const RenderState& rs = renderState;
+  const Camera& camera = *rs.currentCamera;
+  // The points of the regions a frame visits come into camera space here, once each.
+  camera.View(wall.camera1);
+  camera.View(wall.camera2);
   const Vertex& a = *wall.camera1;
   const Vertex& b = *wall.camera2;
   wall.drawable = 0;
   wall.passable = 0;
   int32_t zA = a.z;
   int32_t zB = b.z;
-  const Camera& camera = *rs.currentCamera;
   const int32_t side = (wall.z1 - camera.z) * wall.nz + (wall.x1 - camera.x) * wall.nx;
   if ((zA < kNearDepth && zB < kNearDepth) || side < 0)
     return;
@@ -320,6 +344,9 @@ void DrawRegion(Region& region, Sector& sector, const ClipWindow& window) {
     const Map* map = renderState.currentCamera->map;
     const int64_t regions = map != nullptr ? static_cast<int64_t>(map->regions.size()) : 0;
     walk.drawsLeft = kBaseRegionDraws + kRegionDrawsPerRegion * regions;
+    // A walk always ends with the chain empty again, so the flags are all 0 here.
+    walk.regions = map != nullptr ? map->regions.data() : nullptr;
+    walk.onPath.resize(static_cast<size_t>(regions));
   }
   // Bounds for maps whose openings lead in circles; a well-formed map never meets them.
   if (walk.depth == kMaxOpeningDepth || walk.drawsLeft == 0 || OnPath(&region))
@@ -338,7 +365,9 @@ void DrawRegion(Region& region, Sector& sector, const ClipWindow& window) {
   }
 
   walk.path[walk.depth++] = &region;
+  MarkOnPath(&region, 1);
   DrawOpenings(region, sector, window);
+  MarkOnPath(&region, 0);
   --walk.depth;
 
   SetRegion(&sector, window);

@@ -33,9 +33,10 @@ inline constexpr int32_t kMaxOpeningDepth = 1024;
 inline constexpr int32_t kBaseRegionDraws = 65536;
 inline constexpr int32_t kRegionDrawsPerRegion = 8;
 
-// Renders the frame the camera sees into the canvas: the camera brings every map vertex into its
-// own space and takes its gravity step (Camera::Transform), the frame begins (BeginFrame), and
-// the region the camera stands in is drawn through the whole canvas. Nothing when the camera has
+// Renders the frame the camera sees into the canvas: the camera fixes its view and takes its
+// gravity step (Camera::Transform), the frame begins (BeginFrame), and the region the camera
+// stands in is drawn through the whole canvas; each wall projected brings its two ends into the
+// camera's space (Camera::View), so only the points of the regions visited are transformed. Nothing when the camera has
 // no map or stands in no region. pick, when given, records what draws each pixel
 // (render/pick_buffer.h); the picture is the same with it or without.
 void DrawFrame(Camera& camera, Canvas& canvas, PickBuffer* pick = nullptr);
