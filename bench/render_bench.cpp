@@ -2,7 +2,9 @@
 // (textured walls, floors and ceilings; every fourth room lower, with steps up out of it, and
 // open to the sky) seen from eight places along a path, against the renderer's limit: one texel
 // fetch, one colour lookup and one store per pixel in memory order. Counters: ns per pixel of the
-// scene and of the limit.
+// scene and of the limit. Two more cases follow the cost of a frame with the size of the world:
+// the same path through the maze alone and with ten times its regions out of sight, and through
+// a grid of small rooms where a view crosses hundreds of regions.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -50,7 +52,10 @@ std::vector<uint8_t> Image(uint16_t width, uint16_t height, uint32_t seed) {
 // The grid's rooms, with some inner openings closed (both sides of each) so they form a maze,
 // and every fourth room in a second sector 16 units lower and open to the sky, entered through
 // openings into another sector.
-test::MapBuilder Maze() {
+//
+// outOfSight: that many times the maze's regions again, in a grid of rooms far away that no
+// opening leads to, so they add to the world but not to what is seen.
+test::MapBuilder Maze(int32_t outOfSight = 0) {
   test::MapBuilder map;
   map.AddSquareGrid(kRooms, kRooms, kRoomSize, -kRooms * kRoomSize / 2, -kRooms * kRoomSize / 2);
   test::MapBuilder::SectorRecord open = map.sectors[0];
@@ -82,12 +87,20 @@ test::MapBuilder Maze() {
       }
     }
   }
+  if (outOfSight > 0) {
+    // Rows of kRooms rooms each, a hundred thousand units east of the maze.
+    map.AddSquareGrid(kRooms, kRooms * outOfSight, kRoomSize, 100000, 0);
+  }
   return map;
 }
 
 class Scene {
  public:
-  Scene() {
+  // world's first regions are a grid of columns × columns rooms of roomSize units centred on the
+  // origin, in which the path lies.
+  explicit Scene(const test::MapBuilder& world, int32_t columns = kRooms,
+                 int32_t roomSize = kRoomSize)
+      : columns(columns), roomSize(roomSize) {
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("vavodor-render-bench-" + std::to_string(getpid()) + ".REZ"))
                                  .string();
@@ -100,7 +113,7 @@ class Scene {
         {"T2.BIN", Image(128, 128, 4)},
         {"MBMPOBJS.TXT", Text("")},
         {"MPLYOBJS.TXT", Text("")},
-        {"MAP.RAM", Maze().Encode()}};
+        {"MAP.RAM", world.Encode()}};
     ResMgr writer;
     bool ok = writer.Open(path.c_str(), kResCreate, 1, 99);
     for (const auto& [name, data] : entries) {
@@ -146,7 +159,7 @@ class Scene {
     camera.z = -720 + (i % 3) * 200;
     camera.y = 64;
     camera.yaw = i * 277;
-    camera.region = &map.regions[static_cast<size_t>(Cell(camera.x) + Cell(camera.z) * kRooms)];
+    camera.region = &map.regions[static_cast<size_t>(Cell(camera.x) + Cell(camera.z) * columns)];
     camera.sector = camera.region->sector;
     DrawFrame(camera, *target);
   }
@@ -157,10 +170,15 @@ class Scene {
     canvas.AllocClipBuffers(8);
   }
 
+  size_t Regions() const { return map.regions.size(); }
+
   std::vector<uint8_t> colours;
 
  private:
-  static int32_t Cell(int32_t v) { return (v + kRooms * kRoomSize / 2) / kRoomSize; }
+  int32_t Cell(int32_t v) const { return (v + columns * roomSize / 2) / roomSize; }
+
+  int32_t columns;
+  int32_t roomSize;  // world units
 
   ResMgr rez;
   NodePool pool;
@@ -170,8 +188,28 @@ class Scene {
 };
 
 Scene& TheScene() {
-  static Scene scene;
+  static Scene scene(Maze());
   return scene;
+}
+
+// The maze's ground as a grid of 48 × 48 rooms of 40 units, every opening open: views through
+// hundreds of small regions, where the cost per region shows.
+test::MapBuilder FineGrid() {
+  test::MapBuilder map;
+  map.AddSquareGrid(48, 48, 40, -960, -960);
+  map.sectors[0].floorTexture = 1;
+  map.sectors[0].ceilingTexture = 2;
+  uint32_t n = 0;
+  for (auto& wall : map.walls)
+    wall.texture = n++ % 3;
+  return map;
+}
+
+// The maze alone and the maze with ten times its regions out of sight.
+Scene& ScaleScene(int64_t outOfSight) {
+  static Scene alone(Maze());
+  static Scene crowded(Maze(10));
+  return outOfSight == 0 ? alone : crowded;
 }
 
 void SetSize(benchmark::State& state, Canvas& canvas) {
@@ -181,6 +219,39 @@ void SetSize(benchmark::State& state, Canvas& canvas) {
 
 void BM_RenderFrames(benchmark::State& state) {
   Scene& scene = TheScene();
+  Canvas canvas;
+  SetSize(state, canvas);
+  scene.Attach(canvas);
+  int64_t pixels = 0;
+  for (auto _ : state) {
+    pixels += scene.DrawPath(canvas);
+    benchmark::DoNotOptimize(canvas.pixels[0]);
+  }
+  state.counters["ns_per_pixel"] = benchmark::Counter(
+      static_cast<double>(pixels), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The same path inside the maze and inside the maze with ten times as many regions out of sight
+// (range 1: 0 or 10): a frame should cost what it shows, so the two differ by little.
+void BM_RenderScale(benchmark::State& state) {
+  Scene& scene = ScaleScene(state.range(1));
+  Canvas canvas;
+  canvas.Init(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(0) * 5 / 8),
+              kTopDown, scene.colours.data(), nullptr);
+  scene.Attach(canvas);
+  int64_t frames = 0;
+  for (auto _ : state) {
+    scene.DrawPath(canvas);
+    frames += Scene::kViews;
+    benchmark::DoNotOptimize(canvas.pixels[0]);
+  }
+  state.counters["regions"] = static_cast<double>(scene.Regions());
+  state.counters["frame_time"] = benchmark::Counter(
+      static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_RenderFineGrid(benchmark::State& state) {
+  static Scene scene(FineGrid(), 48, 40);
   Canvas canvas;
   SetSize(state, canvas);
   scene.Attach(canvas);
@@ -225,6 +296,11 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RenderFrames)->Apply(Sizes);
 BENCHMARK(BM_FillLimit)->Apply(Sizes);
+BENCHMARK(BM_RenderFineGrid)->Apply(Sizes);
+BENCHMARK(BM_RenderScale)
+    ->ArgsProduct({{320, 640}, {0, 10}})
+    ->ArgNames({"width", "out_of_sight"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vavodor

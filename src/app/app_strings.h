@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vavodor {
@@ -34,6 +36,12 @@ inline constexpr std::array<std::string_view, 3> kAboutLines = {
     "Copyright (C) 1995 Tarvelin",
     "(from the Tarvelin CD)",
 };
+
+// The About box's line under it: how many threads draw each frame (setting RenderThreads).
+inline std::string RenderThreadsText(int32_t threads) {
+  return "Frames are drawn by " + std::to_string(threads) +
+         (threads == 1 ? " thread" : " threads in column strips");
+}
 
 // About the maker (dialog 103).
 inline constexpr std::string_view kAboutMakerTitle = "About Tarvelin";

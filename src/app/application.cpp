@@ -42,6 +42,7 @@ Status Application::LoadWorld(std::unique_ptr<ScreenEngine> newEngine, const cha
     host.SetWaitCursor(false);
     return status;
   }
+  newEngine->SetRenderThreads(settings.renderThreads);
   engine = std::move(newEngine);
   display.ApplyStored(windowModeAllowed);
   ApplyDisplaySize();

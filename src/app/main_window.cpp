@@ -774,7 +774,10 @@ void MainWindow::DrawInterface() {
   if (editor && editor->ModalOpen()) {
     editor->Draw(CurrentPicture());
   } else {
-    dialogs.Draw(programIcon, makerIcon, PresentationAboutText(displayState));
+    const ScreenEngine* shown = app->GetEngine();
+    dialogs.Draw(programIcon, makerIcon,
+                 PresentationAboutText(displayState) + "\n" +
+                     RenderThreadsText(shown != nullptr ? shown->GetRenderThreads() : 1));
     if (editor) {
       editor->Draw(CurrentPicture());
     }

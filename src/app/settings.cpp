@@ -29,6 +29,7 @@ AppSettings ReadAppSettings(SettingsStore& store, DisplayModel& model, int32_t s
   settings.music = store.GetInt(kAppSection, kMusicKey, 1);
   settings.numRuns = store.GetInt(kAppSection, kNumRunsKey, 0);
   settings.frameRate = store.GetInt(kAppSection, kFrameRateKey, kDefaultFrameRate);
+  settings.renderThreads = store.GetInt(kAppSection, kRenderThreadsKey, 0);
 
   model.displayWidth &= ~3;
   if (!SaneStoredSize(model.displayWidth, model.displayHeight, screenWidth, screenHeight)) {
@@ -44,6 +45,9 @@ AppSettings ReadAppSettings(SettingsStore& store, DisplayModel& model, int32_t s
   if (settings.frameRate < 0 || settings.frameRate > kMaxFrameRate) {
     settings.frameRate = kDefaultFrameRate;
   }
+  if (settings.renderThreads < 0 || settings.renderThreads > kMaxRenderThreads) {
+    settings.renderThreads = 0;
+  }
   return settings;
 }
 
@@ -56,6 +60,7 @@ void WriteAppSettings(SettingsStore& store, const DisplayModel& model, AppSettin
   store.WriteInt(kAppSection, kHighDetailKey, model.highDetail);
   store.WriteInt(kAppSection, kNumRunsKey, settings.numRuns);
   store.WriteInt(kAppSection, kFrameRateKey, settings.frameRate);
+  store.WriteInt(kAppSection, kRenderThreadsKey, settings.renderThreads);
 }
 
 PresentationSettings ReadPresentationSettings(SettingsStore& store) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "data/node_pool.h"
@@ -11,6 +12,7 @@
 #include "engine/ball.h"
 #include "engine/magic_balls.h"
 #include "render/canvas.h"
+#include "render/frame_threads.h"
 #include "render/pick_buffer.h"
 #include "render/render_state.h"
 #include "render/sector_renderer.h"
@@ -153,12 +155,26 @@ void Engine::Frame() {
   if (!picking) {
     if (pickBuffer != nullptr)
       pickBuffer->Clear();
-    DrawFrame(*GetCamera(), *GetCanvas());
+    DrawFrame(*GetCamera(), *GetCanvas(), nullptr, frameThreads.get());
     return;
   }
   if (pickBuffer == nullptr)
     pickBuffer = std::make_unique<PickBuffer>();
   DrawFrame(*GetCamera(), *GetCanvas(), pickBuffer.get());
+}
+
+void Engine::SetRenderThreads(int32_t count) {
+  if (count <= 0)
+    count = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+  if (count == GetRenderThreads())
+    return;
+  frameThreads.reset();
+  if (count > 1)
+    frameThreads = std::make_unique<FrameThreads>(count);
+}
+
+int32_t Engine::GetRenderThreads() const {
+  return frameThreads != nullptr ? frameThreads->Threads() : 1;
 }
 
 void Engine::SetTime(int32_t t) {

@@ -23,6 +23,7 @@ namespace vavodor {
 struct Ball;
 class Camera;
 class Canvas;
+class FrameThreads;
 class Map;
 class NodePool;
 class PickBuffer;
@@ -76,6 +77,13 @@ class Engine {
   // Raises the camera by n world units; gravity brings it back.
   virtual void Jump(int32_t n);
   virtual void ThrowBall();
+  // How many threads draw each frame, in column strips (render/frame_threads.h): 1 draws it on
+  // the calling thread alone, and no pool exists; 0 asks for one per core. The pool lives until
+  // the next change or the engine's end, loaded or not. Frames are the same byte for byte
+  // whatever the count; a picked frame is always drawn on one thread.
+  void SetRenderThreads(int32_t count);
+  // The threads that draw a frame that is not picked: 1, or the pool's size.
+  int32_t GetRenderThreads() const;
   // While picking is on, each frame records what drew each canvas pixel, for PickAt.
   void SetPicking(bool on) { picking = on; }
   bool IsPicking() const { return picking; }
@@ -134,6 +142,7 @@ class Engine {
   // The last frame rendered with picking on; emptied by a frame rendered with it off, so that
   // it never names objects of an older frame that may be gone.
   std::unique_ptr<PickBuffer> pickBuffer;
+  std::unique_ptr<FrameThreads> frameThreads;  // null: one thread draws
 };
 
 }  // namespace vavodor

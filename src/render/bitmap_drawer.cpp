@@ -168,7 +168,12 @@ void DrawBitmapObject(const BitmapObject& object) {
     v0 = int64_t{window.top - t} * object.vStep;
     t = window.top;
   }
-  const int32_t r = std::min(object.spriteRight, window.right);
+  // A strip of the frame: the picture's columns continue where they would be.
+  if (l < renderState.columnsLeft) {
+    u += int64_t{renderState.columnsLeft - l} * object.uStep;
+    l = renderState.columnsLeft;
+  }
+  const int32_t r = std::min({object.spriteRight, window.right, renderState.columnsRight});
   const int32_t b = std::min(object.spriteBottom, window.bottom);
   if (l >= r || t >= b) {
     return;

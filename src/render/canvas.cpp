@@ -176,4 +176,43 @@ void Canvas::BuildAngleTable() {
   }
 }
 
+void Canvas::MirrorOf(const Canvas& source) {
+  const MirrorKey key{
+      source.pixels,      source.colorTable,        source.width, source.height, source.pitch,
+      source.orientation, source.clipBufferA.size()};
+  if (key == mirrored && initialized)
+    return;
+  ownPixels.reset();
+  ownColorTable.reset();
+  ownPalette.reset();
+  externalPixels = 1;
+  ownsColorTable = 0;
+  ownsPalette = 0;
+  pixels = source.pixels;
+  colorTable = source.colorTable;
+  palette = source.palette;
+  rowTable = source.rowTable;
+  columnTable = source.columnTable;
+  rowDistance = source.rowDistance;
+  columnAngle = source.columnAngle;
+  clipBufferA.assign(source.clipBufferA.size(), PolygonPoint{});
+  clipBufferB.assign(source.clipBufferB.size(), PolygonPoint{});
+  leftEdge.assign(source.leftEdge.size(), 0);
+  rightEdge.assign(source.rightEdge.size(), 0);
+  topEdge.assign(source.topEdge.size(), 0);
+  bottomEdge.assign(source.bottomEdge.size(), 0);
+  clippedCount = 0;
+  width = source.width;
+  height = source.height;
+  centerColumn = source.centerColumn;
+  shiftedHalfHeight = source.shiftedHalfHeight;
+  pitch = source.pitch;
+  maxPitch = source.maxPitch;
+  focal = source.focal;
+  orientation = source.orientation;
+  dwordCount = source.dwordCount;
+  initialized = 1;
+  mirrored = key;
+}
+
 }  // namespace vavodor

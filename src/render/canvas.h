@@ -6,7 +6,8 @@
 // One canvas exists. The engine creates it, calls Init at the render size, loads the palette and
 // the colour lookup table, and hands it the display surface's pixel memory (UseExternalPixels);
 // it sizes the clip buffers for the map once the map is loaded (SizeClipBuffers). The sector
-// renderer and the object drawers read the fields directly. Single-threaded.
+// renderer and the object drawers read the fields directly. A frame drawn in strips draws each
+// strip through a canvas of its own that mirrors this one (MirrorOf).
 #pragma once
 
 #include <cstdint>
@@ -60,6 +61,11 @@ class Canvas {
   // the canvas's own buffer, and rebuilds the row table. Every later Init keeps it.
   void UseExternalPixels(uint8_t* memory);
   void BuildRowTable();
+  // Makes this canvas draw into source's frame buffer with source's tables, sizes and colour
+  // table, with scratch buffers of its own of source's sizes, so that another thread can draw a
+  // strip of the same frame (render/frame_threads.h). It owns none of what it shares; the
+  // tables are copied again only when source's size, pitch or buffers have changed.
+  void MirrorOf(const Canvas& source);
   // Look up (+) or down (−): ignored when |pitch + delta| would pass maxPitch.
   void AdjustPitch(int32_t delta);
   void SetPitch(int32_t value);
@@ -112,6 +118,18 @@ class Canvas {
   void BuildRowEdges(int32_t& yMin, int32_t& yMax);
   void BuildColumnEdges(int32_t& xMin, int32_t& xMax);
 
+  // What MirrorOf last copied: the source's buffers, size and pitch.
+  struct MirrorKey {
+    const uint8_t* pixels = nullptr;
+    const uint8_t* colorTable = nullptr;
+    int32_t width = -1;
+    int32_t height = -1;
+    int32_t pitch = 0;
+    int32_t orientation = 0;
+    size_t clipRoom = 0;
+    bool operator==(const MirrorKey&) const = default;
+  };
+  MirrorKey mirrored;
   std::unique_ptr<uint8_t[]> ownPixels;
   std::unique_ptr<uint8_t[]> ownColorTable;
   std::unique_ptr<uint8_t[]> ownPalette;

@@ -60,10 +60,13 @@ void FillPolygon(Canvas& canvas, uint8_t colour) {
   const int32_t first = std::max(yMin, 0);
   const int32_t end = std::min(yMax, height);
   const int32_t width = canvas.width;
+  // A strip of the frame fills its own columns of each row.
+  const int32_t columnsLeft = std::clamp(renderState.columnsLeft, 0, width);
+  const int32_t columnsRight = std::clamp(renderState.columnsRight, columnsLeft, width);
   WithPickRecorder([&](auto& pick) {
     for (int32_t y = first; y < end; ++y) {
-      const int32_t lo = std::clamp(std::min(left[y], right[y]) >> 10, 0, width);
-      const int32_t hi = std::clamp(std::max(left[y], right[y]) >> 10, 0, width);
+      const int32_t lo = std::clamp(std::min(left[y], right[y]) >> 10, columnsLeft, columnsRight);
+      const int32_t hi = std::clamp(std::max(left[y], right[y]) >> 10, columnsLeft, columnsRight);
       if (lo < hi) {
         std::fill(canvas.rowTable[y] + lo, canvas.rowTable[y] + hi, colour);
         pick.Row(lo, y, hi - lo);

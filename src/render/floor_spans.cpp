@@ -1,6 +1,7 @@
 // Floors and ceilings: the clipped region polygon filled row by row with a texture tied to world
 // coordinates. A horizontal plane has one depth per screen row, so the mapping is affine along
 // the row and exact; the light falls with the row's depth.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -105,6 +106,8 @@ void Canvas::DrawFloorSpans(const uint8_t* texture, int32_t heightRel, int32_t n
   const int32_t intensity = rs.currentSector->intensity;
   const int32_t centre = rs.centerColumn;
   const int32_t scale = rs.focal * 4;
+  const int32_t columnsLeft = rs.columnsLeft;
+  const int32_t columnsRight = rs.columnsRight;
   WithPickRecorder([&](auto& pick) {
     for (int32_t y = yMin; y < yMax; ++y) {
       const int32_t xl = leftEdge[y] >> 10;
@@ -124,9 +127,18 @@ void Canvas::DrawFloorSpans(const uint8_t* texture, int32_t heightRel, int32_t n
       const int32_t du = (uR - uL) / n;
       const int32_t dv = (vR - vL) / n;
       const int32_t light = RowLight(std::abs(zs >> 12), nearLimit, farLimit, intensity);
-      FillRow(rowTable[y] + xl, n, texture, colorTable + light, static_cast<uint32_t>(uL),
-              static_cast<uint32_t>(vL), static_cast<uint32_t>(du), static_cast<uint32_t>(dv));
-      pick.Row(xl, y, n);
+      // The span as a whole fixes the steps; a strip writes its own part of it, its coordinates
+      // advanced by whole steps, which wrap exactly as the additions do.
+      const int32_t from = std::max(xl, columnsLeft);
+      const int32_t to = std::min(xr, columnsRight);
+      if (from >= to)
+        continue;
+      const uint32_t skipped = static_cast<uint32_t>(from - xl);
+      FillRow(rowTable[y] + from, to - from, texture, colorTable + light,
+              static_cast<uint32_t>(uL) + skipped * static_cast<uint32_t>(du),
+              static_cast<uint32_t>(vL) + skipped * static_cast<uint32_t>(dv),
+              static_cast<uint32_t>(du), static_cast<uint32_t>(dv));
+      pick.Row(from, y, to - from);
     }
   });
 }

@@ -6,7 +6,7 @@
 
 namespace vavodor {
 
-RenderState renderState;
+thread_local constinit RenderState renderState;
 uint32_t frameNumber = 0;
 
 void BeginFrame(const Camera& camera, Canvas& canvas, PickBuffer* pick) {
@@ -31,6 +31,8 @@ void BeginFrame(const Camera& camera, Canvas& canvas, PickBuffer* pick) {
   renderState.horizonScaled = renderState.horizonRow * 1024;
   renderState.rowStride = canvas.orientation == kTopDown ? canvas.width : -canvas.width;
   renderState.pick = pick;
+  renderState.columnsLeft = 0;
+  renderState.columnsRight = canvas.width;
 }
 
 void SetRegion(Sector* sector, const ClipWindow& window) {

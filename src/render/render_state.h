@@ -3,7 +3,9 @@
 // fixed while one region is drawn (its sector and clip window), set by the sector renderer
 // through SetRegion. Its camera is the one camera of the frame: nothing else holds it.
 // frameNumber stamps regions and objects so each is projected at most once per frame.
-// Process-wide and single-threaded: the drawers only read it.
+// One record per thread: a frame drawn in column strips (render/frame_threads.h) gives each
+// worker its own copy of the frame part, its own region part and its own columns; the drawers only
+// read it.
 #pragma once
 
 #include <cstdint>
@@ -38,9 +40,15 @@ struct RenderState {
   PickBuffer* pick = nullptr;       // records what draws each pixel; null unless picking
   Sector* currentSector = nullptr;  // of the region being drawn
   ClipWindow clipWindow;            // of the region being drawn
+  // The columns this thread writes, [columnsLeft, columnsRight): the whole canvas unless the
+  // frame is drawn in strips (no limit before the first frame). The clip window still shapes every
+  // surface as for the whole canvas; these only keep the writes to the strip, so that the strips
+  // together are exactly the frame drawn at once.
+  int32_t columnsLeft = 0;
+  int32_t columnsRight = INT32_MAX;
 };
 
-extern RenderState renderState;
+extern thread_local constinit RenderState renderState;
 // The current frame, 0 before the first; after a wrap it restarts at 1.
 extern uint32_t frameNumber;
 

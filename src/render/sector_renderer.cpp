@@ -1,9 +1,12 @@
 #include "render/sector_renderer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "render/canvas.h"
+#include "render/frame_threads.h"
 #include "render/pick_buffer.h"
 #include "render/region_objects.h"
 #include "render/surface_texels.h"
@@ -23,16 +26,35 @@ struct RegionWalk {
   Region* path[kMaxOpeningDepth] = {};
   int32_t depth = 0;
   int64_t drawsLeft = 0;  // in this frame
+  // Per region of the map (by index): 1 while it is on the chain. A chain through many small
+  // regions is long, and a search along it for every region entered would cost its length.
+  std::vector<uint8_t> onPath;
+  const Region* regions = nullptr;  // the map's first region
 };
 
 RegionWalk walk;
 
+// The region's index in the map, or −1 for a region that is not one of its records.
+ptrdiff_t RegionIndex(const Region* region) {
+  const size_t i =
+      (reinterpret_cast<uintptr_t>(region) - reinterpret_cast<uintptr_t>(walk.regions)) /
+      sizeof(Region);
+  return i < walk.onPath.size() ? static_cast<ptrdiff_t>(i) : -1;
+}
+
 bool OnPath(const Region* region) {
+  if (const ptrdiff_t i = RegionIndex(region); i >= 0)
+    return walk.onPath[static_cast<size_t>(i)] != 0;
   for (int32_t i = 0; i < walk.depth; ++i) {
     if (walk.path[i] == region)
       return true;
   }
   return false;
+}
+
+void MarkOnPath(const Region* region, uint8_t on) {
+  if (const ptrdiff_t i = RegionIndex(region); i >= 0)
+    walk.onPath[static_cast<size_t>(i)] = on;
 }
 
 // Screen y (22.10) of a plane rel (22.10, relative to the eye) at depth z (22.10).
@@ -144,7 +166,40 @@ void DrawWalls(Region& region, Sector& sector) {
   }
 }
 
-void DrawOpenings(Region& region, Sector& sector, const ClipWindow& w) {
+// A region's own surfaces inside window, once everything beyond its openings is drawn: floor
+// and ceiling (or sky), walls, then its objects farthest first.
+void DrawRegionSurfaces(Region& region, Sector& sector, const ClipWindow& window) {
+  const int32_t eye = renderState.eyeY;
+  const int32_t floorRel = (sector.floorHeight - eye) * 1024;
+  const int32_t ceilRel = (sector.ceilingHeight - eye) * 1024;
+  SetRegion(&sector, window);
+  if (region.polygonCount > 0) {
+    if (floorRel < 0) {
+      DrawPlane(region, sector, PickResult::Kind::kFloor, region.floorPolygon.data(),
+                sector.floorFlags, sector.floorTexture, floorRel, window);
+    }
+    if (ceilRel > 0) {
+      DrawPlane(region, sector, PickResult::Kind::kCeiling, region.ceilingPolygon.data(),
+                sector.ceilingFlags, sector.ceilingTexture, ceilRel, window);
+    }
+  }
+  DrawWalls(region, sector);
+  DrawRegionObjects(region);
+}
+
+// Draws each region when the walk is done with it: the frame drawn at once.
+struct DrawAtOnce {
+  void BeforeProjection(const Region& /*region*/) {}
+  void Draw(Region& region, Sector& sector, const ClipWindow& window) {
+    DrawRegionSurfaces(region, sector, window);
+  }
+};
+
+template <typename Sink>
+void Walk(Region& region, Sector& sector, const ClipWindow& window, Sink& sink);
+
+template <typename Sink>
+void WalkOpenings(Region& region, Sector& sector, const ClipWindow& w, Sink& sink) {
   for (Wall* wall : region.walls) {
     Wall& x = *wall;
     if (x.type == kClosedWall || !x.passable)
@@ -161,17 +216,160 @@ void DrawOpenings(Region& region, Sector& sector, const ClipWindow& w) {
       continue;
     ClipWindow v{l, w.top, r, w.bottom};
     if (x.type == kSameSectorOpening) {
-      DrawRegion(*x.regionBeyond, sector, v);
+      Walk(*x.regionBeyond, sector, v, sink);
     } else {
       NarrowPortalWindow(x, v);
-      DrawRegion(*x.regionBeyond, *x.sectorBeyond, v);
+      Walk(*x.regionBeyond, *x.sectorBeyond, v, sink);
     }
   }
 }
 
+// The region's projection on its first visit in the frame, then everything beyond its
+// openings, then the region itself, handed to the sink.
+template <typename Sink>
+void Walk(Region& region, Sector& sector, const ClipWindow& window, Sink& sink) {
+  if (walk.depth == 0) {
+    const Canvas& canvas = *renderState.canvas;
+    if (canvas.width <= 0 || canvas.height <= 0)
+      return;  // nothing to draw into
+    const Map* map = renderState.currentCamera->map;
+    const int64_t regions = map != nullptr ? static_cast<int64_t>(map->regions.size()) : 0;
+    walk.drawsLeft = kBaseRegionDraws + kRegionDrawsPerRegion * regions;
+    // A walk always ends with the chain empty again, so the flags are all 0 here.
+    walk.regions = map != nullptr ? map->regions.data() : nullptr;
+    walk.onPath.resize(static_cast<size_t>(regions));
+  }
+  // Bounds for maps whose openings lead in circles; a well-formed map never meets them.
+  if (walk.depth == kMaxOpeningDepth || walk.drawsLeft == 0 || OnPath(&region))
+    return;
+  --walk.drawsLeft;
+
+  if (static_cast<uint32_t>(region.frameStamp) < frameNumber) {
+    sink.BeforeProjection(region);
+    const int32_t eye = renderState.eyeY;
+    const int32_t floorRel = (sector.floorHeight - eye) * 1024;
+    const int32_t ceilRel = (sector.ceilingHeight - eye) * 1024;
+    for (Wall* wall : region.walls)
+      ProjectWall(*wall, floorRel, ceilRel);
+    ProjectRegionPolygon(region, floorRel, ceilRel);
+    ProjectRegionObjects(region, *renderState.currentCamera);
+    region.frameStamp = static_cast<int32_t>(frameNumber);
+  }
+
+  walk.path[walk.depth++] = &region;
+  MarkOnPath(&region, 1);
+  WalkOpenings(region, sector, window, sink);
+  MarkOnPath(&region, 0);
+  --walk.depth;
+
+  sink.Draw(region, sector, window);
+}
+
+// One region's draw of a frame drawn in strips, in painter's order.
+struct RegionDraw {
+  Region* region;
+  Sector* sector;
+  ClipWindow window;
+};
+
+// The walk of a frame drawn in strips: it lists the draws, and the pool draws the list. A draw
+// must see the records as they were when the frame drawn at once would have made it. Only one
+// thing the walk does later can change what an earlier draw reads: projecting a wall into
+// another sector writes the neighbour's heights into its partner, and when the camera stands
+// exactly on the line of the opening both sides face it, so the partner may have been drawn
+// already. Before such a projection the draws listed so far are drawn (Flush), which keeps
+// every draw's records as they were.
+class StripWalk {
+ public:
+  StripWalk(FrameThreads& pool, Canvas& canvas, const Map& map)
+      : pool(pool), canvas(canvas), regions(map.regions.data()) {
+    draws.clear();
+    listed.assign(map.regions.size(), 0);
+  }
+
+  void BeforeProjection(const Region& region) {
+    for (const Wall* wall : region.walls) {
+      if (wall->type == kOtherSectorOpening && wall->partner != nullptr &&
+          wall->partner->drawable && wall->regionBeyond != nullptr && Listed(wall->regionBeyond)) {
+        Flush();
+        return;
+      }
+    }
+  }
+
+  void Draw(Region& region, Sector& sector, const ClipWindow& window) {
+    draws.push_back(RegionDraw{&region, &sector, window});
+    if (const size_t i = Index(&region); i < listed.size())
+      listed[i] = 1;
+    last = draws.back();
+    drewAny = true;
+  }
+
+  // Draws the listed draws, every strip on its own thread, and empties the list.
+  void Flush() {
+    if (draws.empty())
+      return;
+    frame = renderState;
+    pool.Run(canvas, &DrawStrip, this);
+    renderState = frame;
+    for (const RegionDraw& d : draws) {
+      if (const size_t i = Index(d.region); i < listed.size())
+        listed[i] = 0;
+    }
+    draws.clear();
+  }
+
+  // After the last Flush: the region part of the render state as the frame drawn at once
+  // leaves it.
+  void Finish() {
+    if (drewAny)
+      SetRegion(last.sector, last.window);
+  }
+
+ private:
+  size_t Index(const Region* region) const {
+    return (reinterpret_cast<uintptr_t>(region) - reinterpret_cast<uintptr_t>(regions)) /
+           sizeof(Region);
+  }
+  // A region that is not one of the map's records counts as listed: Flush is always safe.
+  bool Listed(const Region* region) const {
+    const size_t i = Index(region);
+    return i >= listed.size() || listed[i] != 0;
+  }
+
+  static void DrawStrip(void* context, int32_t /*strip*/, Canvas& stripCanvas, int32_t left,
+                        int32_t right) {
+    const StripWalk& self = *static_cast<const StripWalk*>(context);
+    renderState = self.frame;
+    renderState.canvas = &stripCanvas;
+    renderState.pick = nullptr;
+    renderState.columnsLeft = left;
+    renderState.columnsRight = right;
+    if (left >= right)
+      return;
+    for (const RegionDraw& d : self.draws) {
+      if (d.window.left < right && d.window.right > left)
+        DrawRegionSurfaces(*d.region, *d.sector, d.window);
+    }
+  }
+
+  FrameThreads& pool;
+  Canvas& canvas;
+  const Region* regions;
+  RenderState frame;  // the walking thread's, when the draws began
+  RegionDraw last{};
+  bool drewAny = false;
+  // Kept from frame to frame, so that a frame allocates nothing once the lists have grown.
+  static std::vector<RegionDraw> draws;
+  static std::vector<uint8_t> listed;  // per region of the map: 1 while a listed draw is of it
+};
+
+std::vector<RegionDraw> StripWalk::draws;
+std::vector<uint8_t> StripWalk::listed;
+
 }  // namespace
 
-void DrawFrame(Camera& camera, Canvas& canvas, PickBuffer* pick) {
+void DrawFrame(Camera& camera, Canvas& canvas, PickBuffer* pick, FrameThreads* threads) {
   if (pick != nullptr)
     pick->Begin(canvas.width, canvas.height);
   if (camera.map == nullptr || camera.region == nullptr) {
@@ -179,7 +377,16 @@ void DrawFrame(Camera& camera, Canvas& canvas, PickBuffer* pick) {
   }
   camera.Transform(&camera);  // against itself its view position is the origin
   BeginFrame(camera, canvas, pick);
-  DrawRegion(*camera.region, *camera.sector, ClipWindow{0, 0, canvas.width, canvas.height});
+  const ClipWindow whole{0, 0, canvas.width, canvas.height};
+  // A picked frame names its targets in the order they are drawn: it is drawn at once.
+  if (threads == nullptr || pick != nullptr) {
+    DrawRegion(*camera.region, *camera.sector, whole);
+  } else {
+    StripWalk strips(*threads, canvas, *camera.map);
+    Walk(*camera.region, *camera.sector, whole, strips);
+    strips.Flush();
+    strips.Finish();
+  }
   renderState.pick = nullptr;  // the buffer is the caller's again
 }
 
@@ -193,13 +400,16 @@ void SizeClipBuffers(Canvas& canvas, const Map& map) {
 
 void ProjectWall(Wall& wall, int32_t floorRel, int32_t ceilRel) {
   const RenderState& rs = renderState;
+  const Camera& camera = *rs.currentCamera;
+  // The points of the regions a frame visits come into camera space here, once each.
+  camera.View(wall.camera1);
+  camera.View(wall.camera2);
   const Vertex& a = *wall.camera1;
   const Vertex& b = *wall.camera2;
   wall.drawable = 0;
   wall.passable = 0;
   int32_t zA = a.z;
   int32_t zB = b.z;
-  const Camera& camera = *rs.currentCamera;
   const int32_t side = (wall.z1 - camera.z) * wall.nz + (wall.x1 - camera.x) * wall.nx;
   if ((zA < kNearDepth && zB < kNearDepth) || side < 0)
     return;
@@ -313,47 +523,8 @@ void NarrowPortalWindow(const Wall& wall, ClipWindow& window) {
 }
 
 void DrawRegion(Region& region, Sector& sector, const ClipWindow& window) {
-  if (walk.depth == 0) {
-    const Canvas& canvas = *renderState.canvas;
-    if (canvas.width <= 0 || canvas.height <= 0)
-      return;  // nothing to draw into
-    const Map* map = renderState.currentCamera->map;
-    const int64_t regions = map != nullptr ? static_cast<int64_t>(map->regions.size()) : 0;
-    walk.drawsLeft = kBaseRegionDraws + kRegionDrawsPerRegion * regions;
-  }
-  // Bounds for maps whose openings lead in circles; a well-formed map never meets them.
-  if (walk.depth == kMaxOpeningDepth || walk.drawsLeft == 0 || OnPath(&region))
-    return;
-  --walk.drawsLeft;
-  const int32_t eye = renderState.eyeY;
-  const int32_t floorRel = (sector.floorHeight - eye) * 1024;
-  const int32_t ceilRel = (sector.ceilingHeight - eye) * 1024;
-
-  if (static_cast<uint32_t>(region.frameStamp) < frameNumber) {
-    for (Wall* wall : region.walls)
-      ProjectWall(*wall, floorRel, ceilRel);
-    ProjectRegionPolygon(region, floorRel, ceilRel);
-    ProjectRegionObjects(region, *renderState.currentCamera);
-    region.frameStamp = static_cast<int32_t>(frameNumber);
-  }
-
-  walk.path[walk.depth++] = &region;
-  DrawOpenings(region, sector, window);
-  --walk.depth;
-
-  SetRegion(&sector, window);
-  if (region.polygonCount > 0) {
-    if (floorRel < 0) {
-      DrawPlane(region, sector, PickResult::Kind::kFloor, region.floorPolygon.data(),
-                sector.floorFlags, sector.floorTexture, floorRel, window);
-    }
-    if (ceilRel > 0) {
-      DrawPlane(region, sector, PickResult::Kind::kCeiling, region.ceilingPolygon.data(),
-                sector.ceilingFlags, sector.ceilingTexture, ceilRel, window);
-    }
-  }
-  DrawWalls(region, sector);
-  DrawRegionObjects(region);
+  DrawAtOnce sink;
+  Walk(region, sector, window, sink);
 }
 
 }  // namespace vavodor

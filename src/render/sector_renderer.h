@@ -24,6 +24,7 @@ namespace vavodor {
 
 class Camera;
 class Canvas;
+class FrameThreads;
 class Map;
 class PickBuffer;
 
@@ -33,12 +34,17 @@ inline constexpr int32_t kMaxOpeningDepth = 1024;
 inline constexpr int32_t kBaseRegionDraws = 65536;
 inline constexpr int32_t kRegionDrawsPerRegion = 8;
 
-// Renders the frame the camera sees into the canvas: the camera brings every map vertex into its
-// own space and takes its gravity step (Camera::Transform), the frame begins (BeginFrame), and
-// the region the camera stands in is drawn through the whole canvas. Nothing when the camera has
-// no map or stands in no region. pick, when given, records what draws each pixel
-// (render/pick_buffer.h); the picture is the same with it or without.
-void DrawFrame(Camera& camera, Canvas& canvas, PickBuffer* pick = nullptr);
+// Renders the frame the camera sees into the canvas: the camera fixes its view and takes its
+// gravity step (Camera::Transform), the frame begins (BeginFrame), and the region the camera
+// stands in is drawn through the whole canvas; each wall projected brings its two ends into the
+// camera's space (Camera::View), so only the points of the regions visited are transformed. Nothing
+// when the camera has no map or stands in no region. pick, when given, records what draws each
+// pixel (render/pick_buffer.h); the picture is the same with it or without. threads, when given
+// (and the frame is not picked), draws the frame in column strips (render/frame_threads.h): the
+// walk and every projection still run on the calling thread in the same order, and the picture is
+// the same byte for byte.
+void DrawFrame(Camera& camera, Canvas& canvas, PickBuffer* pick = nullptr,
+               FrameThreads* threads = nullptr);
 
 // Gives the canvas's clip buffers room for the region polygons of map: twice its largest wall
 // count, as a region's polygon may grow by half when cut at the near depth.

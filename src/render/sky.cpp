@@ -2,6 +2,7 @@
 // column. The sky depends only on the screen position and the view: one sky column per angle
 // unit, repeating every quarter turn, and its whole height spread over the canvas height plus
 // twice the pitch limit.
+#include <algorithm>
 #include <cstdint>
 
 #include "data/bitmap.h"
@@ -27,8 +28,10 @@ void Canvas::DrawSkyPolygon(const Bitmap& sky) {
   BuildColumnEdges(xMin, xMax);
   const SkyMapping mapping(*this, UsableSky(sky), renderState.viewAngle);
   const int32_t stride = renderState.rowStride;
+  const int32_t from = std::max(xMin, renderState.columnsLeft);
+  const int32_t to = std::min(xMax, renderState.columnsRight);
   WithPickRecorder([&](auto& pick) {
-    for (int32_t x = xMin; x < xMax; ++x) {
+    for (int32_t x = from; x < to; ++x) {
       const int32_t y0 = topEdge[x] >> 10;
       int32_t y1 = (bottomEdge[x] + 1023) >> 10;
       if (y1 > height)

@@ -1,5 +1,7 @@
 #include "world/camera.h"
 
+#include <algorithm>
+
 #include "world/map.h"
 #include "world/map_records.h"
 #include "world/sine_table.h"
@@ -30,14 +32,19 @@ bool Camera::Attach(Map* newMap, int32_t eyeHeight) {
 void Camera::Transform(const Camera* viewer) {
   const int32_t s = Sine(yaw);
   const int32_t c = Cosine(yaw);
-  const size_t count = map->vertices.size();
-  const Vertex* world = map->vertices.data();
-  Vertex* view = map->cameraVertices.data();
-  for (size_t i = 0; i < count; ++i) {
-    const int32_t dx = world[i].x - x;
-    const int32_t dz = world[i].z - z;
-    view[i].x = (dx * c - dz * s) >> 6;
-    view[i].z = (dz * c + dx * s) >> 6;
+  if (viewNumber == 0 || map != spaceMap || x != spaceX || z != spaceZ || s != spaceSin ||
+      c != spaceCos) {
+    spaceX = x;
+    spaceZ = z;
+    spaceSin = s;
+    spaceCos = c;
+    spaceMap = map;
+    if (++viewNumber == 0) {
+      // Stamps of the old cycle could match the new numbers: forget them all.
+      viewNumber = 1;
+      if (map != nullptr)
+        std::fill(map->cameraViews.begin(), map->cameraViews.end(), 0u);
+    }
   }
   WorldObject::Transform(viewer);
 }

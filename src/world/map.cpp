@@ -62,6 +62,7 @@ void Map::Unload() {
   polygonObjectTemplateCount = 0;
   vertices = {};
   cameraVertices = {};
+  cameraViews = {};
   walls = {};
   regions = {};
   sectors = {};

@@ -77,8 +77,11 @@ class Map {
   virtual int32_t GetCurrentCeilingTexture();
   virtual void SetCurrentCeilingTexture(int32_t index);
 
-  std::vector<Vertex> vertices;        // map points (x, z), world units
-  std::vector<Vertex> cameraVertices;  // the same points in camera space, 22.10, every frame
+  std::vector<Vertex> vertices;  // map points (x, z), world units
+  // The same points in camera space, 22.10, brought there by Camera::View for the regions a frame
+  // visits; cameraViews holds the camera's viewNumber each entry is of (0: none).
+  std::vector<Vertex> cameraVertices;
+  std::vector<uint32_t> cameraViews;
   std::vector<Wall> walls;
   std::vector<Region> regions;
   std::vector<Sector> sectors;

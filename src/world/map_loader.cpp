@@ -370,6 +370,7 @@ Status Map::ParseRawImage(const char* name) {
   try {
     vertices.resize(layout.vertexCount);
     cameraVertices.resize(layout.vertexCount);
+    cameraViews.resize(layout.vertexCount);
     walls.resize(layout.wallCount);
     regions.resize(layout.regionCount);
     sectors.resize(layout.sectorCount);

@@ -120,8 +120,10 @@ TEST_F(ApplicationTest, LoadsTheWorldAtTheFirstSizeThenAppliesTheStoredOne) {
   store.Set("VavOdor", "DisplaySize", 0);
   store.Set("VavOdor", "HighDetail", 1);
   store.Set("VavOdor", "NumRuns", 3);
+  store.Set("VavOdor", "RenderThreads", 3);
   EXPECT_FALSE(app.ReadSettings(store));
   ASSERT_TRUE(Load().ok());
+  EXPECT_EQ(fake->GetRenderThreads(), 3);
   EXPECT_EQ(fake->loadSize, (DibSize{320, 200}));
   EXPECT_EQ(fake->loadOrientation, 2);
   EXPECT_EQ(fake->archive, "VAVODOR.REZ");

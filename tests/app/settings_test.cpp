@@ -33,6 +33,7 @@ TEST(SettingsTest, ReadsTheKeysInTheirOrderWithTheCurrentValuesAsDefaults) {
       {false, "VavOdor", "Music", 1},
       {false, "VavOdor", "NumRuns", 0},
       {false, "VavOdor", "FrameRate", 30},
+      {false, "VavOdor", "RenderThreads", 0},
   };
   EXPECT_EQ(store.calls, expected);
 }
@@ -46,6 +47,7 @@ TEST(SettingsTest, StoredValuesReplaceTheDefaults) {
   store.Set("VavOdor", "Music", 0);
   store.Set("VavOdor", "NumRuns", 6);
   store.Set("VavOdor", "FrameRate", 0);
+  store.Set("VavOdor", "RenderThreads", 6);
   DisplayModel model = DisplayModel::ForScreen(1024, 768);
   const AppSettings settings = ReadAppSettings(store, model, 1024, 768);
   EXPECT_EQ(model.displaySize, 3);
@@ -55,6 +57,7 @@ TEST(SettingsTest, StoredValuesReplaceTheDefaults) {
   EXPECT_EQ(settings.music, 0);
   EXPECT_EQ(settings.numRuns, 6);
   EXPECT_EQ(settings.frameRate, 0);
+  EXPECT_EQ(settings.renderThreads, 6);
 }
 
 TEST(SettingsTest, SizesTheCanvasCannotTakeFallBackToTheDefaults) {
@@ -114,12 +117,13 @@ TEST(SettingsTest, WritesOneMoreRunInTheirOrder) {
   settings.music = 0;
   settings.numRuns = 4;
   settings.frameRate = 60;
+  settings.renderThreads = 3;
   WriteAppSettings(store, model, settings);
   const std::vector<Call> expected = {
       {true, "VavOdor", "DisplaySize", 3}, {true, "VavOdor", "Width", 664},
       {true, "VavOdor", "Height", 414},    {true, "VavOdor", "Music", 0},
       {true, "VavOdor", "HighDetail", 0},  {true, "VavOdor", "NumRuns", 5},
-      {true, "VavOdor", "FrameRate", 60},
+      {true, "VavOdor", "FrameRate", 60},  {true, "VavOdor", "RenderThreads", 3},
   };
   EXPECT_EQ(store.calls, expected);
   EXPECT_EQ(settings.numRuns, 5);
@@ -219,6 +223,11 @@ TEST(IniSettingsStoreTest, UnreadableValuesInTheFileAreTheirDefaults) {
       {"NumRuns=many", "NumRuns=1"},
       {"NumRuns=-3", "NumRuns=1"},
       {"NumRuns=4", "NumRuns=5"},
+      {"RenderThreads=all", "RenderThreads=0"},
+      {"RenderThreads=-1", "RenderThreads=0"},
+      {"RenderThreads=257", "RenderThreads=0"},
+      {"RenderThreads=1", "RenderThreads=1"},
+      {"RenderThreads=15", "RenderThreads=15"},
   };
   for (const Case& c : cases) {
     test::TempDir dir;

@@ -13,6 +13,7 @@
 #include "render/canvas.h"
 #include "render/render_state.h"
 #include "render_fixture.h"
+#include "world/sine_table.h"
 #include "world/surface_flags.h"
 
 namespace vavodor {
@@ -518,6 +519,45 @@ TEST(RegionPolygon, FrameStampsProjectARegionOncePerFrameAndAgainAfterAWrap) {
   world.Draw();
   EXPECT_NE(world.map.walls[2].screenLeft, before);
   frameNumber = saved;
+}
+
+// The camera-space point of map point i as the eager transform of every point gave it.
+Vertex InCameraSpace(const RenderFixture& world, size_t i) {
+  const Camera& c = world.camera;
+  const int32_t s = Sine(c.yaw);
+  const int32_t k = Cosine(c.yaw);
+  const int32_t dx = world.map.vertices[i].x - c.x;
+  const int32_t dz = world.map.vertices[i].z - c.z;
+  return Vertex{(dx * k - dz * s) >> 6, (dz * k + dx * s) >> 6};
+}
+
+TEST(CameraSpace, OnlyThePointsOfVisitedRegionsAreTransformedAndEachIsCurrent) {
+  // The split room, and a second room far away that no opening leads to.
+  MapBuilder map = SplitFarWallRoom();
+  const auto far = Vertices(map, {{50000, 0}, {50000, 500}, {50500, 500}, {50500, 0}});
+  MapBuilder::SectorRecord away = SectorOf(0, 128);
+  away.regions = {map.AddRegion(Ring(map, far))};
+  map.AddSector(away);
+  RenderFixture world(map);
+  const Vertex untouched{-12345, 678};
+  for (Vertex& v : world.map.cameraVertices)
+    v = untouched;
+  // Moved, turned and moved back between frames: every frame's points are those of its own view,
+  // also when the view comes back to one seen before.
+  const int32_t views[][2] = {{0, 0}, {0, 100}, {300, 100}, {0, 0}};
+  for (const auto& [x, yaw] : views) {
+    SCOPED_TRACE(testing::Message() << "x " << x << ", yaw " << yaw);
+    world.Place(x, 64, 0, yaw, 0);
+    world.Draw();
+    for (size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(world.map.cameraVertices[i].x, InCameraSpace(world, i).x) << i;
+      EXPECT_EQ(world.map.cameraVertices[i].z, InCameraSpace(world, i).z) << i;
+    }
+    for (size_t i = 5; i < world.map.cameraVertices.size(); ++i) {
+      EXPECT_EQ(world.map.cameraVertices[i].x, untouched.x) << i;
+      EXPECT_EQ(world.map.cameraVertices[i].z, untouched.z) << i;
+    }
+  }
 }
 
 }  // namespace

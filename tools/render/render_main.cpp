@@ -44,6 +44,7 @@ struct Options {
   bool trace = false;
   bool bench = false;
   bool pick = false;
+  int32_t threads = 1;
 };
 
 // "WxH"; the canvas then clears the width's two low bits.
@@ -142,6 +143,7 @@ Status Run(const Options& options) {
     return s;
   }
   engine.SetPicking(options.pick);
+  engine.SetRenderThreads(options.threads);
   KeyboardControls controls;
   std::vector<double> frameNs;
   if (options.bench) {
@@ -193,6 +195,7 @@ Status Run(const Options& options) {
   }
   if (options.bench) {
     PrintBench(engine, std::move(frameNs));
+    std::printf("threads %d\n", engine.GetRenderThreads());
   }
   return Status::Ok();
 }
@@ -226,6 +229,11 @@ int main(int argc, char** argv) {
   app.add_flag("--pick", options.pick,
                "record what drew each pixel, as the level editor does (the frames stay the "
                "same; with --bench, what it costs)");
+  app.add_option("--threads", options.threads,
+                 "threads that draw each frame, in column strips (0: one per core); the frames "
+                 "are the same whatever the count")
+      ->check(CLI::Range(0, 256))
+      ->capture_default_str();
   app.set_version_flag("--version", std::string("vavodor-render ") + vavodor::kVersion);
   try {
     app.parse(argc, argv);

@@ -1,0 +1,140 @@
+#include "render/frame_threads.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace vavodor {
+
+namespace {
+
+// Strip edges fall on multiples of this many columns, so that two threads rarely share a cache
+// line of a row.
+constexpr int32_t kStripGrain = 16;
+// Each frame's measure counts this much in the cost per column; the rest is the older frames'.
+constexpr double kNewCostShare = 0.5;
+// A waiting worker checks for the next frame this many times before it sleeps: frames follow
+// each other within a fraction of a millisecond while the program runs.
+constexpr int32_t kSpins = 20000;
+
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
+
+FrameThreads::FrameThreads(int32_t count)
+    : threads(std::max(count, 2)),
+      bounds(static_cast<size_t>(threads) + 1, 0),
+      stripTime(static_cast<size_t>(threads), 0) {
+  for (int32_t i = 1; i < threads; ++i)
+    canvases.push_back(std::make_unique<Canvas>());
+  workers.reserve(static_cast<size_t>(threads) - 1);
+  for (int32_t i = 1; i < threads; ++i)
+    workers.emplace_back([this, i] { Work(i); });
+}
+
+FrameThreads::~FrameThreads() {
+  stopping.store(true, std::memory_order_relaxed);
+  generation.fetch_add(1, std::memory_order_release);
+  generation.notify_all();
+  for (std::thread& t : workers)
+    t.join();
+}
+
+void FrameThreads::Run(Canvas& frame, StripJob newJob, void* context) {
+  Balance(frame.width);
+  frameCanvas = &frame;
+  job = newJob;
+  jobContext = context;
+  unfinished.store(threads - 1, std::memory_order_relaxed);
+  generation.fetch_add(1, std::memory_order_release);
+  generation.notify_all();
+  DrawStrip(0);
+  for (int32_t spins = 0; unfinished.load(std::memory_order_acquire) != 0; ++spins) {
+    if (spins < kSpins) {
+      Relax();
+    } else {
+      std::this_thread::yield();
+    }
+  }
+  Measure();
+}
+
+void FrameThreads::Work(int32_t strip) {
+  uint32_t seen = 0;
+  for (;;) {
+    uint32_t now = generation.load(std::memory_order_acquire);
+    for (int32_t spins = 0; now == seen && spins < kSpins; ++spins) {
+      Relax();
+      now = generation.load(std::memory_order_acquire);
+    }
+    while (now == seen) {
+      generation.wait(seen, std::memory_order_acquire);
+      now = generation.load(std::memory_order_acquire);
+    }
+    seen = now;
+    if (stopping.load(std::memory_order_relaxed))
+      return;
+    DrawStrip(strip);
+    unfinished.fetch_sub(1, std::memory_order_acq_rel);
+  }
+}
+
+void FrameThreads::DrawStrip(int32_t strip) {
+  const int64_t start = NowNs();
+  Canvas* canvas = frameCanvas;
+  if (strip > 0) {
+    canvas = canvases[static_cast<size_t>(strip) - 1].get();
+    canvas->MirrorOf(*frameCanvas);
+  }
+  job(jobContext, strip, *canvas, StripLeft(strip), StripRight(strip));
+  stripTime[static_cast<size_t>(strip)] = NowNs() - start;
+}
+
+void FrameThreads::Balance(int32_t width) {
+  const size_t columns = static_cast<size_t>(std::max(width, 0));
+  if (columnCost.size() != columns)
+    columnCost.assign(columns, 1.0);  // no measure yet: equal strips
+  double total = 0;
+  for (double c : columnCost)
+    total += c;
+  bounds[0] = 0;
+  double sum = 0;
+  int32_t column = 0;
+  for (int32_t i = 1; i < threads; ++i) {
+    const double share = total * i / threads;
+    while (column < width && sum + columnCost[static_cast<size_t>(column)] <= share) {
+      sum += columnCost[static_cast<size_t>(column)];
+      ++column;
+    }
+    int32_t edge = (column + kStripGrain / 2) / kStripGrain * kStripGrain;
+    edge = std::clamp(edge, bounds[static_cast<size_t>(i) - 1], width);
+    bounds[static_cast<size_t>(i)] = edge;
+  }
+  bounds[static_cast<size_t>(threads)] = width;
+}
+
+void FrameThreads::Measure() {
+  for (int32_t i = 0; i < threads; ++i) {
+    const int32_t left = StripLeft(i);
+    const int32_t right = StripRight(i);
+    if (right <= left)
+      continue;
+    const double perColumn =
+        static_cast<double>(stripTime[static_cast<size_t>(i)]) / (right - left);
+    for (int32_t c = left; c < right; ++c) {
+      double& cost = columnCost[static_cast<size_t>(c)];
+      cost = cost * (1 - kNewCostShare) + perColumn * kNewCostShare;
+    }
+  }
+}
+
+}  // namespace vavodor
