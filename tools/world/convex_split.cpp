@@ -24,7 +24,7 @@ class Merger {
     pieces.resize(n);
     for (size_t i = 0; i < n; ++i) {
       const OutlineTriangle& t = s.triangles[i];
-      if (t.sector == kNoSector)
+      if (t.sector == kOutside)
         continue;
       pieces[i].sector = t.sector;
       pieces[i].corners.assign(t.corner.begin(), t.corner.end());
@@ -38,7 +38,7 @@ class Merger {
       const OutlineTriangle& t = s.triangles[i];
       for (int k = 0; k < 3; ++k) {
         const int32_t n = t.neighbour[k];
-        if (n <= static_cast<int32_t>(i) || t.fence[k] || t.sector == kNoSector ||
+        if (n <= static_cast<int32_t>(i) || t.fence[k] || t.sector == kOutside ||
             s.triangles[n].sector != t.sector) {
           continue;
         }
@@ -56,7 +56,7 @@ class Merger {
     std::vector<ConvexPiece> out;
     for (size_t i = 0; i < pieces.size(); ++i) {
       if (Find(static_cast<int32_t>(i)) == static_cast<int32_t>(i) &&
-          pieces[i].sector != kNoSector) {
+          pieces[i].sector != kOutside) {
         out.push_back(std::move(pieces[i]));
       }
     }

@@ -12,7 +12,7 @@
 namespace vavodor::world {
 
 struct ConvexPiece {
-  int32_t sector = kNoSector;
+  int32_t sector = kOutside;
   std::vector<int32_t> corners;  // point indices, anticlockwise
   std::vector<int32_t> line;     // map line under the edge from corner k to corner k + 1, or -1
 };

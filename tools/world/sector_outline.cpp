@@ -207,7 +207,7 @@ Status BuildSubdivision(const std::vector<OutlinePoint>& points,
         }
         const int32_t n = t.neighbour[k];
         if (n < 0) {
-          claims[id][kNoSector] += length;  // open to the outside of everything
+          claims[id][kOutside] += length;  // open to the outside of everything
           continue;
         }
         if (piece[n] == kUnset) {
@@ -218,7 +218,7 @@ Status BuildSubdivision(const std::vector<OutlinePoint>& points,
     }
   }
   for (size_t id = 0; id < members.size(); ++id) {
-    int32_t best = kNoSector;
+    int32_t best = kOutside;
     double weight = -1;
     for (const auto& [sector, length] : claims[id]) {
       if (length > weight) {
@@ -230,7 +230,7 @@ Status BuildSubdivision(const std::vector<OutlinePoint>& points,
       OutlineTriangle& t = subdivision.triangles[i];
       const bool flat =
           Area2(all[t.corner[0]], all[t.corner[1]], all[t.corner[2]]) <= 0;  // turned by rounding
-      t.sector = flat ? kNoSector : best;
+      t.sector = flat ? kOutside : best;
     }
   }
   return Status::Ok();

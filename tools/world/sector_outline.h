@@ -19,27 +19,28 @@
 
 namespace vavodor::world {
 
-inline constexpr int32_t kNoSector = -1;
+// The sector index of what lies outside every sector of the map.
+inline constexpr int32_t kOutside = -1;
 
 struct OutlinePoint {
   int64_t x = 0;  // world units
   int64_t z = 0;
 };
 
-// A line of the map from point a to point b, with the sector on each side (kNoSector where the
+// A line of the map from point a to point b, with the sector on each side (kOutside where the
 // line has no side there). "Right" is the right of a → b seen with x to the east and z to the
 // north.
 struct OutlineLine {
   int32_t a = 0;
   int32_t b = 0;
-  int32_t right = kNoSector;
-  int32_t left = kNoSector;
+  int32_t right = kOutside;
+  int32_t left = kOutside;
 };
 
 // Triangle corners run anticlockwise; edge k runs from corner k to corner k + 1.
 struct OutlineTriangle {
   std::array<int32_t, 3> corner{};
-  int32_t sector = kNoSector;
+  int32_t sector = kOutside;
   std::array<int32_t, 3> neighbour{-1, -1, -1};  // triangle across edge k, or -1
   std::array<int32_t, 3> line{-1, -1, -1};       // map line that edge k lies on, or -1
   std::array<bool, 3> fence{};                   // edge k lies on an extra boundary

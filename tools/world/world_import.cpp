@@ -137,7 +137,7 @@ class Importer {
   }
 
   int32_t SideSector(uint16_t side) const {
-    return side == kNoSidedef ? kNoSector : map.sidedefs[side].sector;
+    return side == kNoSidedef ? kOutside : map.sidedefs[side].sector;
   }
 
   bool Geometry() {
@@ -288,8 +288,8 @@ class Importer {
     const uint16_t otherSide = regionOnLeft ? l.front : l.back;
     const uint16_t side = mySide != kNoSidedef ? mySide : otherSide;
     const DoomSidedef& sd = map.sidedefs[side];
-    const int32_t beyond = otherSide == kNoSidedef ? kNoSector : map.sidedefs[otherSide].sector;
-    if (beyond == kNoSector || mySide == kNoSidedef || beyond == own) {
+    const int32_t beyond = otherSide == kNoSidedef ? kOutside : map.sidedefs[otherSide].sector;
+    if (beyond == kOutside || mySide == kNoSidedef || beyond == own) {
       for (const std::string* name : {&sd.middle, &sd.upper, &sd.lower}) {
         const int32_t s = SurfaceOf(*name, false);
         if (s >= 0)
