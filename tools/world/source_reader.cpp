@@ -630,9 +630,10 @@ class Reader {
     bool heights = floor != nullptr && ceiling != nullptr;
     heights = heights && GetCoordinate(*floor, what + " floor", sector.floor);
     heights = heights && GetCoordinate(*ceiling, what + " ceiling", sector.ceiling);
-    if (heights && sector.ceiling <= sector.floor) {
+    // A ceiling at the floor is a shut door: the sectors around draw it as a wall.
+    if (heights && sector.ceiling < sector.floor) {
       Error(*ceiling, what + ": the ceiling (" + std::to_string(sector.ceiling) +
-                          ") must be above the floor (" + std::to_string(sector.floor) + ")");
+                          ") must not be below the floor (" + std::to_string(sector.floor) + ")");
     }
     ReadTexture(*table, "floor_texture", what, sector.floorTexture);
     ReadTexture(*table, "ceiling_texture", what, sector.ceilingTexture);
