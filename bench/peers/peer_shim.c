@@ -11,11 +11,16 @@
  * - Message boxes go to stderr: a game that ends a timed demo with one ("timed 300 gametics in
  *   ...") would otherwise start a dialog program and wait for it.
  *
+ * - With PEER_SHIM_SHOT=FILE and PEER_SHIM_SHOT_FRAME=N in the environment, the N-th frame
+ *   uploaded (from 0) is written to FILE as a PPM picture, to check that a peer sees what
+ *   vavodor-render sees; the games that draw with -noblit upload nothing, so leave it out then.
+ *
  * Built by run.sh: cc -shared -fPIC peer_shim.c -o peer_shim.so -ldl */
 #define _GNU_SOURCE
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <stdatomic.h>
 
 static _Atomic Uint64 skipped_ms; /* the delays not waited, ms */
@@ -46,18 +51,46 @@ void SDL_Delay(Uint32 ms) {
   atomic_fetch_add(&skipped_ms, ms);
 }
 
+/* Blits convert a frame for presenting; they are kept only while frames are shot. */
+typedef int (*Blit)(SDL_Surface*, const SDL_Rect*, SDL_Surface*, SDL_Rect*);
+
 int SDL_UpperBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect) {
-  (void)src, (void)srcrect, (void)dst, (void)dstrect;
-  return 0;
+  if (getenv("PEER_SHIM_SHOT") == NULL) return 0;
+  return ((Blit)next("SDL_UpperBlit"))(src, srcrect, dst, dstrect);
 }
 
 int SDL_LowerBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect) {
-  (void)src, (void)srcrect, (void)dst, (void)dstrect;
-  return 0;
+  if (getenv("PEER_SHIM_SHOT") == NULL) return 0;
+  return ((Blit)next("SDL_LowerBlit"))(src, srcrect, dst, dstrect);
+}
+
+static long uploads; /* frames uploaded so far */
+
+/* Writes the upload of an ARGB8888 texture as a PPM picture. */
+static void shoot(SDL_Texture* texture, const void* pixels, int pitch) {
+  const char* path = getenv("PEER_SHIM_SHOT");
+  const char* frame = getenv("PEER_SHIM_SHOT_FRAME");
+  if (path == NULL || frame == NULL || uploads++ != atol(frame)) return;
+  Uint32 format = 0;
+  int w = 0, h = 0;
+  if (SDL_QueryTexture(texture, &format, NULL, &w, &h) != 0) return;
+  FILE* out = fopen(path, "wb");
+  if (out == NULL) return;
+  fprintf(out, "P6\n%d %d\n255\n", w, h);
+  for (int y = 0; y < h; ++y) {
+    const Uint8* row = (const Uint8*)pixels + (size_t)y * (size_t)pitch;
+    for (int x = 0; x < w; ++x) {
+      const Uint32 p = ((const Uint32*)row)[x];
+      const Uint8 rgb[3] = {(Uint8)(p >> 16), (Uint8)(p >> 8), (Uint8)p};
+      fwrite(rgb, 1, 3, out);
+    }
+  }
+  fclose(out);
 }
 
 int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch) {
-  (void)texture, (void)rect, (void)pixels, (void)pitch;
+  (void)rect;
+  shoot(texture, pixels, pitch);
   return 0;
 }
 

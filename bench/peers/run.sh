@@ -6,7 +6,11 @@
 # over the best peer's, and the fill figure of vavodor-render --bench from the same run.
 #
 # usage: bench/peers/run.sh [--build DIR] [--work DIR] [--maps MAP01,...] [--sizes WxH,...]
-#                           [--reps N] [--points N] [--peers NAME,...] [--cpu N]
+#                           [--reps N] [--points N] [--peers NAME,...] [--cpu N] [--no-build]
+#
+# DIR is a configured build tree (build/ by default; a Release or RelWithDebInfo one), whose
+# vavodor-render, vavodor-world and vavodor-peer-inputs it builds first unless --no-build; the
+# work goes into --work (DIR/peers-bench), where imported worlds are kept for the next run.
 #
 # How each frame is measured, alike for every program: the processor time of a whole run of F
 # frames at a point, less that of a run of 10 frames at the same point (which pays for starting,
@@ -37,13 +41,19 @@ reps=5
 points=8
 peers=chocolate-doom,crispy-doom,dsda-doom
 cpu=2
+build_tools=1
 iwad=/usr/share/games/doom/freedoom2.wad
 
 usage() {
-  sed -n 's/^# usage: //p; s/^#  \{24\}/  /p' "${BASH_SOURCE[0]}" | head -2 >&2
+  sed -n 's/^# usage: //p; s/^#  \{24\}/  /p' "${BASH_SOURCE[0]}" | head -3 >&2
   exit 2
 }
 while [[ $# -gt 0 ]]; do
+  if [[ $1 == --no-build ]]; then
+    build_tools=0
+    shift
+    continue
+  fi
   [[ $# -ge 2 ]] || usage
   case $1 in
     --build) build=$2 ;;
@@ -83,11 +93,16 @@ export PATH=$PATH:/usr/games
 for size in "${size_list[@]}"; do
   [[ $size =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || fail "size $size: expected WxH"
 done
-cmake --build "$build" --target vavodor-render vavodor-world vavodor-peer-inputs >/dev/null ||
-  fail "cannot build the tools in $build (configure it first: see HACKING.md)"
+if [[ $build_tools == 1 ]]; then
+  cmake --build "$build" --target vavodor-render vavodor-world vavodor-peer-inputs >/dev/null ||
+    fail "cannot build the tools in $build (configure it first: see HACKING.md)"
+fi
 render=$build/tools/render/vavodor-render
 world=$build/tools/world/vavodor-world
 inputs=$build/bench/peers/vavodor-peer-inputs
+for tool in "$render" "$world" "$inputs"; do
+  [[ -x $tool ]] || fail "$tool is missing"
+done
 "$world" import --help >/dev/null 2>&1 || fail "$world has no import command"
 
 mkdir -p "$work"
@@ -135,7 +150,7 @@ peer_command() {
         -extraconfig "$work/cfg/crispy-doom-$hires.cfg") ;;
     dsda-doom:*)
       cmd=(dsda-doom "${common[@]}" -geom "${size}w" -assign render_wipescreen=0
-        uncapped_framerate=0 screenblocks=11 hudadd_demoprogressbar=0 hud_displayed=0) ;;
+        uncapped_framerate=0 screenblocks=11 hudadd_demoprogressbar=0 hud_displayed=0 show_messages=0) ;;
   esac
   if [[ ${#cmd[@]} -gt 0 ]]; then
     cmd=(env LD_PRELOAD="$work/peer_shim.so" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${cmd[@]}")
@@ -148,28 +163,52 @@ declare -A frames_of
 for size in "${size_list[@]}"; do
   frames_of[$size]=$(frames_for "$size")
 done
+# The points of a map: things of the map, spread over it (vavodor-peer-inputs points), each
+# facing east: the runs turn whole circles, so the facing does not matter, and a facing that is a
+# multiple of 90 degrees lets the import keep the map's corners on whole units. A point is kept
+# when the imported world starts the viewer where the import says (vavodor-render --trace);
+# the others are skipped, and named, for every program alike.
 for map in "${map_list[@]}"; do
   dir=$work/$map
   mkdir -p "$dir"
-  "$inputs" points "$iwad" "$map" "$points" >"$dir/points.txt"
   for frames in $base_frames "${frames_of[@]}"; do
     "$inputs" demo "$map" "$frames" "$turn" "$dir/turn-$frames.lmp"
   done
+  : >"$dir/points.txt"
   n=0
-  while read -r x y angle; do
-    "$inputs" pwad "$iwad" "$map" "$x" "$y" "$angle" "$dir/point$n.wad"
-    # An import is kept while the tools that made it stay the same.
-    stamp="$x $y $angle $(stat -c %Y "$world")"
-    if [[ ! -f $dir/world$n/VAVODOR.REZ || $(cat "$dir/world$n.stamp" 2>/dev/null) != "$stamp" ]]; then
-      rm -rf "$dir/source$n" "$dir/world$n"
-      "$world" import "$iwad" "$map" -o "$dir/source$n" --start "$x,$y,$angle" >"$dir/import$n.log" 2>&1 ||
-        fail "importing $map at $x,$y failed: $(tail -3 "$dir/import$n.log")"
-      "$world" build "$dir/source$n" -o "$dir/world$n" >>"$dir/import$n.log" 2>&1 ||
-        fail "building $map at $x,$y failed: $(tail -3 "$dir/import$n.log")"
-      echo "$stamp" >"$dir/world$n.stamp"
+  while read -r x y _ && [[ $n -lt $points ]]; do
+    source=$dir/source-$x,$y
+    data=$dir/world-$x,$y
+    # An import is kept while the tool that made it stays the same.
+    stamp=$(stat -c %Y "$world")
+    if [[ $(cat "$data.stamp" 2>/dev/null) != "$stamp" ]]; then
+      rm -rf "$source" "$data" "$data.stamp"
+      if "$world" import "$iwad" "$map" -o "$source" --start "$x,$y,0" >"$data.log" 2>&1 &&
+        "$world" build "$source" -o "$data" >>"$data.log" 2>&1; then
+        sed -n 's/.*start at (\(-*[0-9]*\), \(-*[0-9]*\)).*/\1 \2/p' "$data.log" | head -1 >"$data.start"
+      else
+        echo "failed" >"$data.start"
+      fi
+      echo "$stamp" >"$data.stamp"
     fi
+    read -r want_x want_z <"$data.start" || true
+    if [[ $want_x == failed ]]; then
+      echo "peers: $map: skipping the point ($x, $y): $(grep -v '^MAP' "$data.log" | tail -1)" >&2
+      continue
+    fi
+    read -r _ at_x _ at_z _ < <("$render" --data "$data" --frames 1 --trace)
+    if [[ -z $want_z || $((at_x - want_x)) -lt -2 || $((at_x - want_x)) -gt 2 ||
+      $((at_z - want_z)) -lt -2 || $((at_z - want_z)) -gt 2 ]]; then
+      echo "peers: $map: skipping the point ($x, $y): vavodor-render starts at ($at_x, $at_z)," \
+        "the import at (${want_x:-?}, ${want_z:-?})" >&2
+      continue
+    fi
+    "$inputs" pwad "$iwad" "$map" "$x" "$y" 0 "$dir/point$n.wad"
+    echo "$x $y $data" >>"$dir/points.txt"
     n=$((n + 1))
-  done <"$dir/points.txt"
+  done < <("$inputs" points "$iwad" "$map" 1000)
+  [[ $n -gt 0 ]] || fail "$map: no point to measure at"
+  [[ $n -eq $points ]] || echo "peers: $map: only $n points" >&2
 done
 for frames in $base_frames "${frames_of[@]}"; do
   echo "$frames right" >"$work/turn-$frames.keys"
@@ -202,7 +241,7 @@ for ((rep = 0; rep < reps; ++rep)); do
   for map in "${map_list[@]}"; do
     dir=$work/$map
     n=0
-    while read -r x y angle; do
+    while read -r x y data; do
       for size in "${size_list[@]}"; do
         frames=${frames_of[$size]}
         # Each repetition starts with another program, so none is always run first.
@@ -211,7 +250,6 @@ for ((rep = 0; rep < reps; ++rep)); do
           program=${programs[$(((k + rep) % count))]}
           line="$rep $map $n $size $program $frames $base_frames"
           if [[ $program == vavodor ]]; then
-            data=$dir/world$n
             timed_run vavodor "$frames" "$render" --data "$data" --size "$size" \
               --keys "$work/turn-$frames.keys" --frames "$frames"
             timed_run vavodor "$base_frames" "$render" --data "$data" --size "$size" \
