@@ -19,9 +19,9 @@
 #define _GNU_SOURCE
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
+#include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <stdatomic.h>
 
 static _Atomic Uint64 skipped_ms; /* the delays not waited, ms */
 
@@ -31,19 +31,22 @@ static void* next(const char* name) {
 
 Uint32 SDL_GetWindowFlags(SDL_Window* window) {
   static Uint32 (*real)(SDL_Window*);
-  if (real == NULL) real = (Uint32(*)(SDL_Window*))next("SDL_GetWindowFlags");
+  if (real == NULL)
+    real = (Uint32(*)(SDL_Window*))next("SDL_GetWindowFlags");
   return real(window) | SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MOUSE_FOCUS | SDL_WINDOW_SHOWN;
 }
 
 Uint32 SDL_GetTicks(void) {
   static Uint32 (*real)(void);
-  if (real == NULL) real = (Uint32(*)(void))next("SDL_GetTicks");
+  if (real == NULL)
+    real = (Uint32(*)(void))next("SDL_GetTicks");
   return real() + (Uint32)atomic_load(&skipped_ms);
 }
 
 Uint64 SDL_GetTicks64(void) {
   static Uint64 (*real)(void);
-  if (real == NULL) real = (Uint64(*)(void))next("SDL_GetTicks64");
+  if (real == NULL)
+    real = (Uint64(*)(void))next("SDL_GetTicks64");
   return real() + atomic_load(&skipped_ms);
 }
 
@@ -55,12 +58,14 @@ void SDL_Delay(Uint32 ms) {
 typedef int (*Blit)(SDL_Surface*, const SDL_Rect*, SDL_Surface*, SDL_Rect*);
 
 int SDL_UpperBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect) {
-  if (getenv("PEER_SHIM_SHOT") == NULL) return 0;
+  if (getenv("PEER_SHIM_SHOT") == NULL)
+    return 0;
   return ((Blit)next("SDL_UpperBlit"))(src, srcrect, dst, dstrect);
 }
 
 int SDL_LowerBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect) {
-  if (getenv("PEER_SHIM_SHOT") == NULL) return 0;
+  if (getenv("PEER_SHIM_SHOT") == NULL)
+    return 0;
   return ((Blit)next("SDL_LowerBlit"))(src, srcrect, dst, dstrect);
 }
 
@@ -70,12 +75,15 @@ static long uploads; /* frames uploaded so far */
 static void shoot(SDL_Texture* texture, const void* pixels, int pitch) {
   const char* path = getenv("PEER_SHIM_SHOT");
   const char* frame = getenv("PEER_SHIM_SHOT_FRAME");
-  if (path == NULL || frame == NULL || uploads++ != atol(frame)) return;
+  if (path == NULL || frame == NULL || uploads++ != atol(frame))
+    return;
   Uint32 format = 0;
   int w = 0, h = 0;
-  if (SDL_QueryTexture(texture, &format, NULL, &w, &h) != 0) return;
+  if (SDL_QueryTexture(texture, &format, NULL, &w, &h) != 0)
+    return;
   FILE* out = fopen(path, "wb");
-  if (out == NULL) return;
+  if (out == NULL)
+    return;
   fprintf(out, "P6\n%d %d\n255\n", w, h);
   for (int y = 0; y < h; ++y) {
     const Uint8* row = (const Uint8*)pixels + (size_t)y * (size_t)pitch;
@@ -132,6 +140,7 @@ int SDL_ShowSimpleMessageBox(Uint32 flags, const char* title, const char* messag
 
 int SDL_ShowMessageBox(const SDL_MessageBoxData* data, int* buttonid) {
   fprintf(stderr, "%s: %s\n", data->title, data->message);
-  if (buttonid != NULL) *buttonid = data->numbuttons > 0 ? data->buttons[0].buttonid : -1;
+  if (buttonid != NULL)
+    *buttonid = data->numbuttons > 0 ? data->buttons[0].buttonid : -1;
   return 0;
 }
