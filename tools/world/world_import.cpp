@@ -31,7 +31,9 @@ constexpr int32_t kBallTemplates = 10;
 constexpr int32_t kPlainLight = 160;
 constexpr const char* kSkyFlat = "F_SKY1";
 // Half the side of the square region the start point is the centre of, world units.
-constexpr std::array<int64_t, 2> kStartHalfSides = {2, 1};
+// The largest that keeps clear of every line by half its side again: a square among many small
+// regions would crowd the engine's lookup tree, whose leaves hold five regions at most.
+constexpr std::array<int64_t, 6> kStartHalfSides = {32, 16, 8, 4, 2, 1};
 
 std::string Quote(const std::string& s) {
   return "\"" + s + "\"";
@@ -150,7 +152,7 @@ class Importer {
     std::vector<std::array<int32_t, 2>> fences;
     startHalf = 0;
     for (int64_t half : kStartHalfSides) {
-      if (ClearOfLines(points, lines, s, 2.0 * double(half))) {
+      if (ClearOfLines(points, lines, s, 2.5 * double(half))) {
         startHalf = half;
         break;
       }
@@ -538,8 +540,10 @@ class Importer {
       // The wall texture the sector's walls use most.
       std::map<int32_t, int32_t> wallUses;
       for (int32_t i : bySector[s]) {
-        for (int32_t e : edgeSurface[i])
-          wallUses[TextureIndex(e)]++;
+        for (int32_t e : edgeSurface[i]) {
+          if (e >= 0)
+            wallUses[TextureIndex(e)]++;
+        }
       }
       int32_t wall = fallback;
       int32_t most = -1;
@@ -557,7 +561,12 @@ class Importer {
         << "\nwall_texture = " << Quote(surfaces[kept[wall]].name);
       if (sky)
         t << "\nceiling_flags = " << Flags(false);
-      if (d.floorFlat == kSkyFlat)
+      // A shut door (ceiling at the floor) is seen as a wall from around it and is not walked
+      // into.
+      if (floors[s] == ceilings[s])
+        t << "\nfloor_flags = "
+          << (d.floorFlat == kSkyFlat ? "[\"no-entry\"]" : "[\"solid\", \"no-entry\"]");
+      else if (d.floorFlat == kSkyFlat)
         t << "\nfloor_flags = " << Flags(false);
       t << "\nintensity = " << std::clamp(d.light - kPlainLight, -128, 127) << "\n";
       for (int32_t i : bySector[s]) {
