@@ -163,6 +163,10 @@ declare -A frames_of
 for size in "${size_list[@]}"; do
   frames_of[$size]=$(frames_for "$size")
 done
+for frames in $base_frames "${frames_of[@]}"; do
+  echo "$frames right" >"$work/turn-$frames.keys"
+done
+
 # The points of a map: things of the map, spread over it (vavodor-peer-inputs points), each
 # facing east: the runs turn whole circles, so the facing does not matter, and a facing that is a
 # multiple of 90 degrees lets the import keep the map's corners on whole units. A point is kept
@@ -196,7 +200,12 @@ for map in "${map_list[@]}"; do
       echo "peers: $map: skipping the point ($x, $y): $(grep -v '^MAP' "$data.log" | tail -1)" >&2
       continue
     fi
-    read -r _ at_x _ at_z _ < <("$render" --data "$data" --frames 1 --trace)
+    trace=$("$render" --data "$data" --keys "$work/turn-$base_frames.keys" --frames 2 --trace)
+    read -r _ at_x _ at_z yaw0 _ <<<"$(sed -n 1p <<<"$trace")"
+    read -r _ _ _ _ yaw1 _ <<<"$(sed -n 2p <<<"$trace")"
+    # The peers' demos turn 20/2048 a frame; so must the key.
+    [[ $((yaw1 - yaw0)) == 20 ]] ||
+      fail "vavodor-render turns by $((yaw1 - yaw0))/2048 a frame, the peers by 20/2048"
     if [[ -z $want_z || $((at_x - want_x)) -lt -2 || $((at_x - want_x)) -gt 2 ||
       $((at_z - want_z)) -lt -2 || $((at_z - want_z)) -gt 2 ]]; then
       echo "peers: $map: skipping the point ($x, $y): vavodor-render starts at ($at_x, $at_z)," \
@@ -209,9 +218,6 @@ for map in "${map_list[@]}"; do
   done < <("$inputs" points "$iwad" "$map" 1000)
   [[ $n -gt 0 ]] || fail "$map: no point to measure at"
   [[ $n -eq $points ]] || echo "peers: $map: only $n points" >&2
-done
-for frames in $base_frames "${frames_of[@]}"; do
-  echo "$frames right" >"$work/turn-$frames.keys"
 done
 
 # --- the runs ----------------------------------------------------------------------------------
