@@ -306,7 +306,8 @@ awk -v peers="${peer_list[*]}" -v maps="${map_list[*]}" -v sizes="${size_list[*]
     ns_ = split(sizes, size, " ")
     printf "%-6s %-10s %8s", "map", "size", "vavodor"
     for (p = 1; p <= np; ++p) printf " %14s", peer[p]
-    printf "  %-14s %6s %13s %8s %6s\n", "best_peer", "ratio", "range", "--bench", "fill"
+    printf "  %-14s %6s %13s %8s %6s %8s\n", "best_peer", "ratio", "range", "--bench", "fill", \
+      "vav/fill"
     for (m = 1; m <= nm; ++m) for (s = 1; s <= ns_; ++s) {
       k = map[m] SUBSEP size[s]
       v = (k SUBSEP "vavodor") in px ? ns[k SUBSEP "vavodor"] / px[k SUBSEP "vavodor"] : -1
@@ -332,27 +333,30 @@ awk -v peers="${peer_list[*]}" -v maps="${map_list[*]}" -v sizes="${size_list[*]
         printf "  %-14s %6.2f %6.2f-%-6.2f", best, v / bestv, lo, hi
       }
       n = runs[k SUBSEP "vavodor"]
-      if (n > 0) printf " %8.3f %6.3f\n", bench[k SUBSEP "vavodor"] / n, fill[k SUBSEP "vavodor"] / n
-      else printf " %8s %6s\n", "-", "-"
+      if (n > 0) {
+        fv = fill[k SUBSEP "vavodor"] / n
+        printf " %8.3f %6.3f %8.2f\n", bench[k SUBSEP "vavodor"] / n, fv, (fv > 0 ? v / fv : 0)
+      } else printf " %8s %6s %8s\n", "-", "-", "-"
     }
     printf "\nns per pixel of the mean frame, over %d points and %d repetitions", points / nm, reps
-    printf "; ratio: vavodor over the best peer, range: that ratio over the repetitions\n"
+    printf "; ratio: vavodor over the best peer, range: that ratio over the repetitions;\n"
+    printf "--bench, fill: vavodor-render --bench figures, first repetition; vav/fill: vavodor over fill\n"
   }' "$results" | tee "$work/table.txt"
 
 # The same table in Markdown, as the README shows it.
 awk 'NR == 1 {
        printf "| Map | Size | VavOdor"
-       for (i = 4; i <= NF - 5; ++i) printf " | %s", $i
-       print " | best peer | VavOdor / best peer (range) | fill |"
+       for (i = 4; i <= NF - 6; ++i) printf " | %s", $i
+       print " | best peer | VavOdor / best peer (range) | fill | VavOdor / fill |"
        printf "|---|---|---"
-       for (i = 4; i <= NF - 5; ++i) printf "|---"
-       print "|---|---|---|"
+       for (i = 4; i <= NF - 6; ++i) printf "|---"
+       print "|---|---|---|---|"
        columns = NF
        next
      }
      NF == columns {
        printf "| %s | %s | %s", $1, $2, $3
-       for (i = 4; i <= NF - 5; ++i) printf " | %s", $i
-       printf " | %s | %s (%s) | %s |\n", $(NF - 4), $(NF - 3), $(NF - 2), $NF
+       for (i = 4; i <= NF - 6; ++i) printf " | %s", $i
+       printf " | %s | %s (%s) | %s | %s |\n", $(NF - 5), $(NF - 4), $(NF - 3), $(NF - 1), $NF
      }' "$work/table.txt" >"$work/table.md"
 echo "peers: the table is in $work/table.txt and, in Markdown, $work/table.md" >&2
