@@ -73,10 +73,18 @@ source <(sed -n 's/^# check: //p' "$trace_keys")
 
 # --- benchmark figures -----------------------------------------------------------------------
 "$render" --data "$data" --keys "$bench_keys" --frames 20 --bench >bench.txt
-for field in frames ms_per_frame fps ns_per_pixel fill_ns_per_pixel; do
+for field in frames ms_per_frame median_ms_per_frame fps ns_per_pixel fill_ns_per_pixel; do
   grep -Eq "^$field [0-9.]+$" bench.txt || fail "--bench has no $field: $(cat bench.txt)"
 done
 grep -q '^frames 20$' bench.txt || fail "--bench counts the wrong frames"
+# ms_per_frame, fps and ns_per_pixel are one figure, the mean frame, in three units.
+awk '{ v[$1] = $2 }
+  END {
+    ms = v["ms_per_frame"]; px = 320 * 200
+    if (ms <= 0) exit 1
+    if (v["ns_per_pixel"] * px / 1e6 / ms < 0.98 || v["ns_per_pixel"] * px / 1e6 / ms > 1.02) exit 1
+    if (v["fps"] * ms / 1000 < 0.98 || v["fps"] * ms / 1000 > 1.02) exit 1
+  }' bench.txt || fail "--bench figures of different frames: $(cat bench.txt)"
 "$render" --data "$data" --keys "$bench_keys" --frames 20 --bench --pick >bench.txt
 grep -Eq "^ns_per_pixel [0-9.]+$" bench.txt || fail "--bench --pick has no figures: $(cat bench.txt)"
 

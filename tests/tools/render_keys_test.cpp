@@ -71,5 +71,18 @@ TEST(FrameBenchTest, MedianOfOddAndEvenCounts) {
   EXPECT_EQ(Median({4.0, 1.0, 3.0, 2.0}), 2.5);
 }
 
+// A walk's cost is its total time: a few slow frames (a wide view) move the mean and not the
+// median, and the mean is the headline figure.
+TEST(FrameBenchTest, FiguresAreTheMeanWithTheMedianBeside) {
+  const FrameFigures walk = SummariseFrames({1.0, 1.0, 1.0, 9.0, 13.0});
+  EXPECT_EQ(walk.frames, 5);
+  EXPECT_EQ(walk.meanNs, 5.0);
+  EXPECT_EQ(walk.medianNs, 1.0);
+  const FrameFigures none = SummariseFrames({});
+  EXPECT_EQ(none.frames, 0);
+  EXPECT_EQ(none.meanNs, 0.0);
+  EXPECT_EQ(none.medianNs, 0.0);
+}
+
 }  // namespace
 }  // namespace vavodor::render_tool

@@ -45,6 +45,21 @@ double Median(std::vector<double> samples) {
   return (lower + upper) / 2.0;
 }
 
+FrameFigures SummariseFrames(std::vector<double> frameNs) {
+  FrameFigures figures;
+  figures.frames = static_cast<int64_t>(frameNs.size());
+  if (frameNs.empty()) {
+    return figures;
+  }
+  double totalNs = 0.0;
+  for (const double ns : frameNs) {
+    totalNs += ns;
+  }
+  figures.meanNs = totalNs / static_cast<double>(frameNs.size());
+  figures.medianNs = Median(std::move(frameNs));
+  return figures;
+}
+
 double MeasureFillNsPerPixel(const uint8_t* texture, const uint8_t* colorTable, uint8_t* frame,
                              int32_t width, int32_t height, int32_t repetitions) {
   using Clock = std::chrono::steady_clock;

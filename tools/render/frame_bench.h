@@ -11,6 +11,14 @@ namespace vavodor::render_tool {
 // Median of the samples (the mean of the middle two for an even count); 0 for none.
 double Median(std::vector<double> samples);
 
+// What a run of frames cost, from the time of each frame (ns).
+struct FrameFigures {
+  int64_t frames = 0;
+  double meanNs = 0.0;    // the total time over the frames, ns per frame
+  double medianNs = 0.0;  // ns per frame
+};
+FrameFigures SummariseFrames(std::vector<double> frameNs);
+
 // The floor of any texture-mapped, lit renderer: for every pixel of a width × height canvas, in
 // memory order, one texel fetch (from a 128 × 128 texture, walked with a 16.16 step as a span
 // walks it), one colour-lookup fetch (colorTable, 256 × 256) and one store into frame. Returns

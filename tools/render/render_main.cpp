@@ -106,20 +106,22 @@ std::vector<uint8_t> FillTexture(const Map& map) {
   return pattern;
 }
 
+// The headline figures are means (the total time over the frames), which is what a walk costs;
+// the median beside them shows how much of that is a few slow frames.
 void PrintBench(const Engine& engine, std::vector<double> frameNs) {
   const Canvas& canvas = *engine.GetCanvas();
-  const int64_t frames = static_cast<int64_t>(frameNs.size());
   const double pixels = static_cast<double>(canvas.width) * canvas.height;
-  const double medianNs = Median(std::move(frameNs));
+  const FrameFigures figures = SummariseFrames(std::move(frameNs));
   const std::vector<uint8_t> texture = FillTexture(*engine.GetMap());
   std::vector<uint8_t> scratch(static_cast<size_t>(canvas.width) * canvas.height);
-  const int32_t repetitions = static_cast<int32_t>(std::clamp<int64_t>(frames, 5, 101));
+  const int32_t repetitions = static_cast<int32_t>(std::clamp<int64_t>(figures.frames, 5, 101));
   const double fill = MeasureFillNsPerPixel(texture.data(), canvas.colorTable, scratch.data(),
                                             canvas.width, canvas.height, repetitions);
-  std::printf("frames %lld\n", static_cast<long long>(frames));
-  std::printf("ms_per_frame %.4f\n", medianNs / 1e6);
-  std::printf("fps %.1f\n", medianNs > 0 ? 1e9 / medianNs : 0.0);
-  std::printf("ns_per_pixel %.3f\n", medianNs / pixels);
+  std::printf("frames %lld\n", static_cast<long long>(figures.frames));
+  std::printf("ms_per_frame %.4f\n", figures.meanNs / 1e6);
+  std::printf("median_ms_per_frame %.4f\n", figures.medianNs / 1e6);
+  std::printf("fps %.1f\n", figures.meanNs > 0 ? 1e9 / figures.meanNs : 0.0);
+  std::printf("ns_per_pixel %.3f\n", figures.meanNs / pixels);
   std::printf("fill_ns_per_pixel %.3f\n", fill);
 }
 
@@ -225,7 +227,9 @@ int main(int argc, char** argv) {
                  "write every frame as palette indices, one after another");
   app.add_option("--png", options.pngPath, "write the last frame as a PNG");
   app.add_flag("--trace", options.trace, "print 'frame x y z yaw pitch region sector' per frame");
-  app.add_flag("--bench", options.bench, "print timing figures after the frames");
+  app.add_flag("--bench", options.bench,
+               "print timing figures after the frames: means over the frames (ms_per_frame, "
+               "fps, ns_per_pixel), the median frame and the fill figure");
   app.add_flag("--pick", options.pick,
                "record what drew each pixel, as the level editor does (the frames stay the "
                "same; with --bench, what it costs)");
