@@ -114,6 +114,12 @@ class Importer {
                   ": the map has no player-1 start (thing type 1); give one with --start");
     }
     mapping.SetStart(start);
+    if (std::fmod(start.angle, 90.0) != 0) {
+      Note("the start faces " + std::to_string(start.angle) +
+           " degrees, not a multiple of 90: the map is turned by that much and its points are "
+           "rounded off their lines, which splits floors into more regions than an unturned map "
+           "has");
+    }
     // Centre the map on its used vertices.
     double minX = 1e18, minZ = 1e18, maxX = -1e18, maxZ = -1e18;
     for (const DoomLinedef& l : map.linedefs) {
