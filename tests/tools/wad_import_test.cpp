@@ -476,7 +476,8 @@ double DistanceToLines(const world::DoomMap& map, double x, double y) {
   return best;
 }
 
-void PointsLandInTheirSectors(const char* wad, const std::string& name) {
+void PointsLandInTheirSectors(const char* wad, const std::string& name,
+                              std::optional<double> turn = std::nullopt) {
   world::WadStack wads;
   ASSERT_TRUE(wads.Add(wad).ok());
   world::DoomMap map;
@@ -488,6 +489,12 @@ void PointsLandInTheirSectors(const char* wad, const std::string& name) {
   options.wads = {wad};
   options.mapName = name;
   options.out = dir.path();
+  if (turn) {
+    // The player-1 start, facing another way: the whole map is turned.
+    ASSERT_NE(map.Player1Start(), nullptr);
+    options.start =
+        world::DoomStart{double(map.Player1Start()->x), double(map.Player1Start()->y), *turn};
+  }
   world::Diagnostics diagnostics;
   world::ImportResult result;
   ASSERT_TRUE(world::ImportDoomMap(options, diagnostics, &result)) << diagnostics.Text();
@@ -557,6 +564,10 @@ void PointsLandInTheirSectors(const char* wad, const std::string& name) {
 TEST(WadImport, PointsLandInTheirSectorsFreedoom2Map01) {
   SKIP_WITHOUT(kFreedoom2);
   PointsLandInTheirSectors(kFreedoom2, "MAP01");
+}
+TEST(WadImport, PointsLandInTheirSectorsFreedoom2Map01TurnedBy37Degrees) {
+  SKIP_WITHOUT(kFreedoom2);
+  PointsLandInTheirSectors(kFreedoom2, "MAP01", 37.0);
 }
 TEST(WadImport, PointsLandInTheirSectorsFreedoom2Map12) {
   SKIP_WITHOUT(kFreedoom2);

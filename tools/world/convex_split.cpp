@@ -1,6 +1,15 @@
 #include "convex_split.h"
 
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Partition_traits_2.h>
+#include <CGAL/partition_2.h>
+
 #include <algorithm>
+#include <cmath>
+#include <exception>
+#include <iterator>
+#include <list>
+#include <map>
 #include <numeric>
 
 namespace vavodor::world {
@@ -54,14 +63,23 @@ class Merger {
     for (const Candidate& c : candidates)
       TryMerge(c);
     std::vector<ConvexPiece> out;
+    std::vector<int32_t> outOf(pieces.size(), -1);
     for (size_t i = 0; i < pieces.size(); ++i) {
       if (Find(static_cast<int32_t>(i)) == static_cast<int32_t>(i) &&
           pieces[i].sector != kOutside) {
+        outOf[i] = static_cast<int32_t>(out.size());
         out.push_back(std::move(pieces[i]));
       }
     }
+    pieceOf.assign(s.triangles.size(), -1);
+    for (size_t i = 0; i < s.triangles.size(); ++i) {
+      if (s.triangles[i].sector != kOutside)
+        pieceOf[i] = outOf[Find(static_cast<int32_t>(i))];
+    }
     return out;
   }
+
+  std::vector<int32_t> pieceOf;  // after Run: the piece each triangle went into, or -1
 
  private:
   int32_t Find(int32_t i) {
@@ -131,10 +149,149 @@ class Merger {
   std::vector<ConvexPiece> pieces;
 };
 
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Traits = CGAL::Partition_traits_2<Kernel>;
+
+// Floors without holes of at most this many corners are cut again by the optimal partition, whose
+// time grows with the fourth power of the corners.
+constexpr size_t kOptimalCorners = 80;
+
+// True when the loop turns left or runs straight on at every corner.
+bool IsConvex(const Subdivision& s, const std::vector<int32_t>& corners) {
+  const size_t n = corners.size();
+  if (n < 3)
+    return false;
+  for (size_t k = 0; k < n; ++k) {
+    const OutlinePoint& a = s.points[corners[k]];
+    const OutlinePoint& b = s.points[corners[(k + 1) % n]];
+    const OutlinePoint& c = s.points[corners[(k + 2) % n]];
+    const int64_t ux = b.x - a.x, uz = b.z - a.z, vx = c.x - b.x, vz = c.z - b.z;
+    const int64_t cross = ux * vz - uz * vx;
+    if (!(cross > 0 || (cross == 0 && ux * vx + uz * vz > 0)))
+      return false;
+  }
+  return true;
+}
+
+// Where the greedy merge left a floor without holes in more pieces than it needs, the optimal
+// partition of its outline (diagonals only, so no new corners) takes its place.
+void Refine(const Subdivision& s, const std::vector<int32_t>& pieceOf,
+            std::vector<ConvexPiece>& pieces) {
+  const size_t n = s.triangles.size();
+  std::vector<int32_t> component(n, -1);
+  std::vector<bool> dropped(pieces.size(), false);
+  std::vector<ConvexPiece> added;
+  for (size_t seed = 0; seed < n; ++seed) {
+    if (component[seed] >= 0 || s.triangles[seed].sector == kOutside)
+      continue;
+    const int32_t sector = s.triangles[seed].sector;
+    std::vector<int32_t> members = {static_cast<int32_t>(seed)};
+    component[seed] = static_cast<int32_t>(seed);
+    for (size_t i = 0; i < members.size(); ++i) {
+      const OutlineTriangle& t = s.triangles[members[i]];
+      for (int k = 0; k < 3; ++k) {
+        const int32_t nb = t.neighbour[k];
+        if (nb >= 0 && !t.fence[k] && component[nb] < 0 && s.triangles[nb].sector == sector) {
+          component[nb] = static_cast<int32_t>(seed);
+          members.push_back(nb);
+        }
+      }
+    }
+    std::vector<int32_t> old;
+    for (int32_t m : members) {
+      if (std::find(old.begin(), old.end(), pieceOf[m]) == old.end())
+        old.push_back(pieceOf[m]);
+    }
+    if (old.size() < 2)
+      continue;
+    // The outline: edges with no triangle of the floor beyond, each corner left once.
+    std::map<std::pair<int32_t, int32_t>, int32_t> edgeLine;
+    std::map<int32_t, int32_t> next;
+    bool simple = true;
+    size_t boundary = 0;
+    for (int32_t m : members) {
+      const OutlineTriangle& t = s.triangles[m];
+      for (int k = 0; k < 3; ++k) {
+        const int32_t a = t.corner[k], b = t.corner[(k + 1) % 3];
+        edgeLine[{a, b}] = t.line[k];
+        const int32_t nb = t.neighbour[k];
+        if (nb >= 0 && !t.fence[k] && component[nb] == static_cast<int32_t>(seed))
+          continue;
+        simple = simple && t.fence[k] == false && next.emplace(a, b).second;
+        ++boundary;
+      }
+    }
+    if (!simple || boundary > kOptimalCorners)
+      continue;
+    std::vector<int32_t> loop = {next.begin()->first};
+    while (loop.size() <= boundary) {
+      const auto it = next.find(loop.back());
+      if (it == next.end() || it->second == loop.front())
+        break;
+      loop.push_back(it->second);
+    }
+    if (loop.size() != boundary)
+      continue;  // holes, or an outline that touches itself
+    std::list<Traits::Point_2> outline;
+    std::map<std::pair<int64_t, int64_t>, int32_t> index;
+    for (int32_t v : loop) {
+      outline.emplace_back(double(s.points[v].x), double(s.points[v].z));
+      index[{s.points[v].x, s.points[v].z}] = v;
+    }
+    std::list<Traits::Polygon_2> parts;
+    try {
+      CGAL::optimal_convex_partition_2(outline.begin(), outline.end(), std::back_inserter(parts),
+                                       Traits());
+    } catch (const std::exception&) {
+      continue;
+    }
+    if (parts.size() >= old.size())
+      continue;
+    std::vector<ConvexPiece> better;
+    bool good = true;
+    for (const Traits::Polygon_2& part : parts) {
+      ConvexPiece piece;
+      piece.sector = sector;
+      for (auto v = part.vertices_begin(); v != part.vertices_end() && good; ++v) {
+        const auto it = index.find({std::llround(v->x()), std::llround(v->y())});
+        good = it != index.end();
+        if (good)
+          piece.corners.push_back(it->second);
+      }
+      good = good && IsConvex(s, piece.corners);
+      if (!good)
+        break;
+      for (size_t k = 0; k < piece.corners.size(); ++k) {
+        const auto it =
+            edgeLine.find({piece.corners[k], piece.corners[(k + 1) % piece.corners.size()]});
+        piece.line.push_back(it == edgeLine.end() ? -1 : it->second);
+      }
+      better.push_back(std::move(piece));
+    }
+    if (!good)
+      continue;
+    for (int32_t p : old)
+      dropped[p] = true;
+    for (ConvexPiece& piece : better)
+      added.push_back(std::move(piece));
+  }
+  std::vector<ConvexPiece> kept;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!dropped[i])
+      kept.push_back(std::move(pieces[i]));
+  }
+  for (ConvexPiece& piece : added)
+    kept.push_back(std::move(piece));
+  pieces = std::move(kept);
+}
+
 }  // namespace
 
 std::vector<ConvexPiece> SplitConvex(const Subdivision& subdivision) {
-  return Merger(subdivision).Run();
+  Merger merger(subdivision);
+  std::vector<ConvexPiece> pieces = merger.Run();
+  Refine(subdivision, merger.pieceOf, pieces);
+  return pieces;
 }
 
 }  // namespace vavodor::world

@@ -72,7 +72,9 @@ int main(int argc, char** argv) {
       "ANGLE degrees, the Doom point (X, Y) is x = round(65/41 ((X-SX) cos a - (Y-SY) sin a)) - "
       "OX, z = round(65/41 ((X-SX) sin a + (Y-SY) cos a)) - OZ, with (OX, OZ) the map's centre "
       "(printed, and written into world.toml); the start is (-OX, -OZ). A Doom heading B is the "
-      "world yaw (ANGLE - B) * 2048/360; heights are round(65/41 H).");
+      "world yaw (ANGLE - B) * 2048/360; heights are round(65/41 H). A start facing a multiple "
+      "of 90 degrees keeps the map's lines exact; any other turns it and rounds its points, "
+      "which gives more regions.");
   importCommand->add_option("WAD", importWad, "An IWAD (or a PWAD with its own pictures)")
       ->required();
   importCommand->add_option("MAPNAME", importOptions.mapName, "The map's lump name")->required();

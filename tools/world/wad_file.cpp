@@ -77,14 +77,6 @@ int32_t WadFile::Find(const std::string& name, int32_t from) const {
   return -1;
 }
 
-int32_t WadFile::FindLast(const std::string& name, int32_t end) const {
-  for (int32_t i = std::min(end, static_cast<int32_t>(lumps.size())) - 1; i >= 0; --i) {
-    if (lumps[i].name == name)
-      return i;
-  }
-  return -1;
-}
-
 std::string WadFile::Describe(int32_t lump) const {
   return fileName + " lump " + std::to_string(lump) + " (" + lumps[lump].name + ")";
 }

@@ -39,8 +39,6 @@ class WadFile {
   const std::vector<WadLump>& Lumps() const { return lumps; }
   // Index of the last lump of that name at or after from, else -1.
   int32_t Find(const std::string& name, int32_t from = 0) const;
-  // Index of the last lump of that name before end, else -1.
-  int32_t FindLast(const std::string& name, int32_t end) const;
   const uint8_t* Data(int32_t lump) const { return bytes.data() + lumps[lump].offset; }
   uint32_t Size(int32_t lump) const { return lumps[lump].size; }
   std::vector<uint8_t> Read(int32_t lump) const {
@@ -70,7 +68,6 @@ struct WadRef {
 class WadStack {
  public:
   Status Add(const std::filesystem::path& file);
-  void AddLoaded(WadFile file) { files.push_back(std::move(file)); }
   const std::vector<WadFile>& Files() const { return files; }
   // The lump of that name in the last file that has one.
   WadRef Find(const std::string& name) const;

@@ -31,9 +31,9 @@ constexpr int32_t kBallTemplates = 10;
 // Doom's usual light level, drawn as the colours themselves near the viewer.
 constexpr int32_t kPlainLight = 160;
 constexpr const char* kSkyFlat = "F_SKY1";
-// Half the side of the square region the start point is the centre of, world units.
-// The largest that keeps clear of every line by half its side again: a square among many small
-// regions would crowd the engine's lookup tree, whose leaves hold five regions at most.
+// Half the side of the square region the start point is the centre of, world units: the largest
+// that keeps clear of every line by one and a half times as much again, since a small square among
+// many small regions would crowd the engine's lookup tree, whose leaves hold five regions at most.
 constexpr std::array<int64_t, 6> kStartHalfSides = {32, 16, 8, 4, 2, 1};
 // How far a start on a line may move off it, world units.
 constexpr int64_t kStartSearch = 24;
@@ -114,6 +114,12 @@ class Importer {
                   ": the map has no player-1 start (thing type 1); give one with --start");
     }
     mapping.SetStart(start);
+    if (std::fmod(start.angle, 90.0) != 0) {
+      Note("the start faces " + std::to_string(start.angle) +
+           " degrees, not a multiple of 90: the map is turned by that much and its points are "
+           "rounded off their lines, which splits floors into more regions than an unturned map "
+           "has");
+    }
     // Centre the map on its used vertices.
     double minX = 1e18, minZ = 1e18, maxX = -1e18, maxZ = -1e18;
     for (const DoomLinedef& l : map.linedefs) {

@@ -20,7 +20,9 @@
 // into world.toml), which keeps every coordinate inside the world's limits. The start itself is
 // (−OX, −OZ). A Doom heading of B degrees is the world yaw (ANGLE − B) × 2048 / 360 (mod 2048;
 // yaw grows turning right, Doom angles turning left). Heights: h = round(65/41 × H), so the eye
-// at a Doom floor F + 41 is at the world's floor + 65. The field of view is 90° in both.
+// at a Doom floor F + 41 is at the world's floor + 65. The field of view is 90° in both. A start
+// facing a multiple of 90° turns the map exactly; any other angle rounds its points off their
+// lines, so that floors split into more regions (a fifth to two fifths more on Freedoom maps).
 #pragma once
 
 #include <array>
