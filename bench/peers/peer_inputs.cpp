@@ -6,7 +6,7 @@
 //   vavodor-peer-inputs pwad WAD MAP X Y ANGLE OUT   the map with one thing, the player 1 start
 //   vavodor-peer-inputs demo MAP TICS TURN OUT       a demo that turns TURN/65536 of a circle a tic
 //   vavodor-peer-inputs time LOG COMMAND...          runs COMMAND, its output into LOG, and prints
-//                                                    "CPU_SECONDS EXIT_STATUS"
+//                                                    "CPU_SECONDS EXIT_STATUS WALL_SECONDS"
 //
 // The points are things of the map itself, so they stand inside it: the player 1 start, then the
 // thing farthest from those chosen so far, until COUNT are chosen. The PWAD copies every lump of
@@ -15,9 +15,12 @@
 // 111, a 16-bit turn a tic), which turns by any angle; the short format rounds a turn to 256/65536.
 // The time of a command is the processor time (user and system) of its process and all its
 // threads, so the time a game spends asleep, or waiting for a core it shares, is not counted.
+// The wall-clock time is printed too, for a renderer drawing on several cores at once, whose
+// processor time is the sum over its threads.
 // Errors give one line on stderr and exit status 1.
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -276,6 +279,7 @@ int TimeCommand(const std::string& log, char** command) {
   if (out < 0) {
     Fail(log + ": cannot write: " + std::strerror(errno));
   }
+  const auto begin = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child < 0) {
     Fail(std::string("cannot start ") + command[0] + ": " + std::strerror(errno));
@@ -296,11 +300,14 @@ int TimeCommand(const std::string& log, char** command) {
   if (wait4(child, &status, 0, &usage) != child) {
     Fail(std::string("lost ") + command[0] + ": " + std::strerror(errno));
   }
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   const auto seconds = [](const timeval& t) {
     return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
   };
   const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::printf("%.6f %d\n", seconds(usage.ru_utime) + seconds(usage.ru_stime), exitStatus);
+  std::printf("%.6f %d %.6f\n", seconds(usage.ru_utime) + seconds(usage.ru_stime), exitStatus,
+              wall);
   return 0;
 }
 

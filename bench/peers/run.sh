@@ -7,6 +7,7 @@
 #
 # usage: bench/peers/run.sh [--build DIR] [--work DIR] [--maps MAP01,...] [--sizes WxH,...]
 #                           [--reps N] [--points N] [--peers NAME,...] [--cpu N] [--no-build]
+#                           [--threads N [--cpus LIST]]
 #
 # DIR is a configured build tree (build/ by default; a Release or RelWithDebInfo one), whose
 # vavodor-render, vavodor-world and vavodor-peer-inputs it builds first unless --no-build; the
@@ -26,6 +27,10 @@
 # into them, makes presenting a frame do nothing and tells them that their window has input
 # focus. chocolate-doom draws 320x200 only; crispy-doom 320x200 and 640x400; dsda-doom any size.
 # VavOdor is vavodor-render, headless, holding the "right" key (a turn of 20/2048 per frame).
+# With --threads N (N > 1, or 0 for one a core) VavOdor draws each frame on N threads, pinned to
+# the cores of --cpus (a taskset list, every core by default), and its frame is timed by the wall
+# clock instead, since its processor time is the sum over its threads; the peers, which draw on
+# one core, are timed as before.
 # Its column "--bench" is vavodor-render --bench's own mean (the frames alone, by the clock) and
 # "fill" the fill figure of the same runs, from the first repetition.
 set -euo pipefail
@@ -41,6 +46,8 @@ reps=5
 points=8
 peers=chocolate-doom,crispy-doom,dsda-doom
 cpu=2
+threads=1
+cpus=0-$(($(nproc) - 1))
 build_tools=1
 iwad=/usr/share/games/doom/freedoom2.wad
 
@@ -64,11 +71,20 @@ while [[ $# -gt 0 ]]; do
     --points) points=$2 ;;
     --peers) peers=$2 ;;
     --cpu) cpu=$2 ;;
+    --threads) threads=$2 ;;
+    --cpus) cpus=$2 ;;
     *) usage ;;
   esac
   shift 2
 done
-[[ $reps =~ ^[1-9][0-9]*$ && $points =~ ^[1-9][0-9]*$ && $cpu =~ ^[0-9]+$ ]] || usage
+[[ $reps =~ ^[1-9][0-9]*$ && $points =~ ^[1-9][0-9]*$ && $cpu =~ ^[0-9]+$ &&
+  $threads =~ ^[0-9]+$ ]] || usage
+# VavOdor's cores and clock: one core and processor time, or several and the wall clock.
+if [[ $threads == 1 ]]; then
+  vav_cpus=$cpu
+else
+  vav_cpus=$cpus
+fi
 work=${work:-$build/peers-bench}
 IFS=, read -ra map_list <<<"$maps"
 IFS=, read -ra size_list <<<"$sizes"
@@ -225,14 +241,17 @@ results=$work/results.txt
 : >"$results"
 log=$work/last-run.log
 
-# Runs one program at one point and size, frames frames; appends "cpu_seconds" to the results
-# line being built in the variable line.
+# Runs one program at one point and size, frames frames; appends its seconds (processor time, or
+# for VavOdor on several threads the wall clock) to the results line being built in the variable
+# line.
 timed_run() {
   local what=$1 frames=$2
   shift 2
-  local out status cpu_s
-  out=$("$inputs" time "$log" taskset -c "$cpu" "$@")
-  read -r cpu_s status <<<"$out"
+  local out status cpu_s wall_s cores=$cpu
+  [[ $what == vavodor ]] && cores=$vav_cpus
+  out=$("$inputs" time "$log" taskset -c "$cores" "$@")
+  read -r cpu_s status wall_s <<<"$out"
+  [[ $what == vavodor && $threads != 1 ]] && cpu_s=$wall_s
   case $what in
     vavodor) [[ $status == 0 ]] || fail "vavodor-render failed ($*): $(tail -3 "$log")" ;;
     *) grep -qi "timed $frames gametics" "$log" ||
@@ -257,14 +276,15 @@ for ((rep = 0; rep < reps; ++rep)); do
           line="$rep $map $n $size $program $frames $base_frames"
           if [[ $program == vavodor ]]; then
             timed_run vavodor "$frames" "$render" --data "$data" --size "$size" \
-              --keys "$work/turn-$frames.keys" --frames "$frames"
+              --keys "$work/turn-$frames.keys" --frames "$frames" --threads "$threads"
             timed_run vavodor "$base_frames" "$render" --data "$data" --size "$size" \
-              --keys "$work/turn-$base_frames.keys" --frames "$base_frames"
+              --keys "$work/turn-$base_frames.keys" --frames "$base_frames" --threads "$threads"
             # The engine's own figures of the same frames, and the fill figure: in the first
             # repetition only, as they cost a run more.
             if [[ $rep == 0 ]]; then
-              taskset -c "$cpu" "$render" --data "$data" --size "$size" \
-                --keys "$work/turn-$frames.keys" --frames "$frames" --bench >"$log" ||
+              taskset -c "$vav_cpus" "$render" --data "$data" --size "$size" \
+                --keys "$work/turn-$frames.keys" --frames "$frames" --bench \
+                --threads "$threads" >"$log" ||
                 fail "vavodor-render --bench failed: $(tail -3 "$log")"
               line+=" $(awk '$1 == "ns_per_pixel" { n = $2 } $1 == "fill_ns_per_pixel" { f = $2 }
                              END { print n, f }' "$log")"
@@ -286,7 +306,7 @@ done
 
 # --- the table ---------------------------------------------------------------------------------
 # results: rep map point size program frames base_frames cpu cpu_base [bench_ns fill_ns]
-awk -v peers="${peer_list[*]}" -v maps="${map_list[*]}" -v sizes="${size_list[*]}" '
+awk -v threads="$threads" -v peers="${peer_list[*]}" -v maps="${map_list[*]}" -v sizes="${size_list[*]}" '
   {
     key = $2 SUBSEP $4 SUBSEP $5
     split($4, wh, "x")
@@ -341,6 +361,7 @@ awk -v peers="${peer_list[*]}" -v maps="${map_list[*]}" -v sizes="${size_list[*]
     printf "\nns per pixel of the mean frame, over %d points and %d repetitions", points / nm, reps
     printf "; ratio: vavodor over the best peer, range: that ratio over the repetitions;\n"
     printf "--bench, fill: vavodor-render --bench figures, first repetition; vav/fill: vavodor over fill\n"
+    if (threads != 1) printf "vavodor: drawing on %s threads (0: one a core), timed by the wall clock\n", threads
   }' "$results" | tee "$work/table.txt"
 
 # The same table in Markdown, as the README shows it.
