@@ -115,7 +115,11 @@ void Canvas::DrawFloorSpans(const uint8_t* texture, int32_t heightRel, int32_t n
       if (xr > width)
         xr = width;
       const int32_t n = xr - xl;
-      if (n <= 0)
+      // The span as a whole fixes the steps; a strip writes its own part of it, its coordinates
+      // advanced by whole steps, which wrap exactly as the additions do.
+      const int32_t from = std::max(xl, columnsLeft);
+      const int32_t to = std::min(xr, columnsRight);
+      if (n <= 0 || from >= to)
         continue;
       const int32_t zs = (rowDistance[y] * heightRel) >> 6;  // −256 × depth, 24.8
       const int32_t aL = ((xl - centre) * zs * 4) / scale;
@@ -127,12 +131,6 @@ void Canvas::DrawFloorSpans(const uint8_t* texture, int32_t heightRel, int32_t n
       const int32_t du = (uR - uL) / n;
       const int32_t dv = (vR - vL) / n;
       const int32_t light = RowLight(std::abs(zs >> 12), nearLimit, farLimit, intensity);
-      // The span as a whole fixes the steps; a strip writes its own part of it, its coordinates
-      // advanced by whole steps, which wrap exactly as the additions do.
-      const int32_t from = std::max(xl, columnsLeft);
-      const int32_t to = std::min(xr, columnsRight);
-      if (from >= to)
-        continue;
       const uint32_t skipped = static_cast<uint32_t>(from - xl);
       FillRow(rowTable[y] + from, to - from, texture, colorTable + light,
               static_cast<uint32_t>(uL) + skipped * static_cast<uint32_t>(du),

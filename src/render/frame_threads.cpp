@@ -12,9 +12,15 @@ namespace {
 constexpr int32_t kStripGrain = 16;
 // Each frame's measure counts this much in the cost per column; the rest is the older frames'.
 constexpr double kNewCostShare = 0.5;
-// A waiting worker checks for the next frame this many times before it sleeps: frames follow
-// each other within a fraction of a millisecond while the program runs.
-constexpr int32_t kSpins = 20000;
+// A waiting worker checks for the next strips this many times (some 100 µs) before it sleeps:
+// the walk before the strips of a frame takes a few microseconds, and frames drawn one after
+// another follow within a fraction of a millisecond; a worker that spun longer would take a core
+// from the walk on a busy machine.
+constexpr int32_t kSpins = 4000;
+// Strips per thread, which the threads take in turn. More would let the others take over the
+// share of a thread the system runs late, but every strip clips again each region it crosses,
+// which in measurements cost more than it saved.
+constexpr int32_t kStripsPerThread = 1;
 
 int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -32,8 +38,9 @@ void Relax() {
 
 FrameThreads::FrameThreads(int32_t count)
     : threads(std::max(count, 2)),
-      bounds(static_cast<size_t>(threads) + 1, 0),
-      stripTime(static_cast<size_t>(threads), 0) {
+      strips(threads * kStripsPerThread),
+      bounds(static_cast<size_t>(strips) + 1, 0),
+      stripTime(static_cast<size_t>(strips), 0) {
   for (int32_t i = 1; i < threads; ++i)
     canvases.push_back(std::make_unique<Canvas>());
   workers.reserve(static_cast<size_t>(threads) - 1);
@@ -54,10 +61,11 @@ void FrameThreads::Run(Canvas& frame, StripJob newJob, void* context) {
   frameCanvas = &frame;
   job = newJob;
   jobContext = context;
+  nextStrip.store(0, std::memory_order_relaxed);
   unfinished.store(threads - 1, std::memory_order_relaxed);
   generation.fetch_add(1, std::memory_order_release);
   generation.notify_all();
-  DrawStrip(0);
+  DrawStrips(frame);
   for (int32_t spins = 0; unfinished.load(std::memory_order_acquire) != 0; ++spins) {
     if (spins < kSpins) {
       Relax();
@@ -68,7 +76,7 @@ void FrameThreads::Run(Canvas& frame, StripJob newJob, void* context) {
   Measure();
 }
 
-void FrameThreads::Work(int32_t strip) {
+void FrameThreads::Work(int32_t worker) {
   uint32_t seen = 0;
   for (;;) {
     uint32_t now = generation.load(std::memory_order_acquire);
@@ -83,20 +91,22 @@ void FrameThreads::Work(int32_t strip) {
     seen = now;
     if (stopping.load(std::memory_order_relaxed))
       return;
-    DrawStrip(strip);
+    Canvas& canvas = *canvases[static_cast<size_t>(worker) - 1];
+    canvas.MirrorOf(*frameCanvas);
+    DrawStrips(canvas);
     unfinished.fetch_sub(1, std::memory_order_acq_rel);
   }
 }
 
-void FrameThreads::DrawStrip(int32_t strip) {
-  const int64_t start = NowNs();
-  Canvas* canvas = frameCanvas;
-  if (strip > 0) {
-    canvas = canvases[static_cast<size_t>(strip) - 1].get();
-    canvas->MirrorOf(*frameCanvas);
+void FrameThreads::DrawStrips(Canvas& canvas) {
+  for (;;) {
+    const int32_t strip = nextStrip.fetch_add(1, std::memory_order_relaxed);
+    if (strip >= strips)
+      return;
+    const int64_t start = NowNs();
+    job(jobContext, strip, canvas, StripLeft(strip), StripRight(strip));
+    stripTime[static_cast<size_t>(strip)] = NowNs() - start;
   }
-  job(jobContext, strip, *canvas, StripLeft(strip), StripRight(strip));
-  stripTime[static_cast<size_t>(strip)] = NowNs() - start;
 }
 
 void FrameThreads::Balance(int32_t width) {
@@ -109,8 +119,8 @@ void FrameThreads::Balance(int32_t width) {
   bounds[0] = 0;
   double sum = 0;
   int32_t column = 0;
-  for (int32_t i = 1; i < threads; ++i) {
-    const double share = total * i / threads;
+  for (int32_t i = 1; i < strips; ++i) {
+    const double share = total * i / strips;
     while (column < width && sum + columnCost[static_cast<size_t>(column)] <= share) {
       sum += columnCost[static_cast<size_t>(column)];
       ++column;
@@ -119,11 +129,11 @@ void FrameThreads::Balance(int32_t width) {
     edge = std::clamp(edge, bounds[static_cast<size_t>(i) - 1], width);
     bounds[static_cast<size_t>(i)] = edge;
   }
-  bounds[static_cast<size_t>(threads)] = width;
+  bounds[static_cast<size_t>(strips)] = width;
 }
 
 void FrameThreads::Measure() {
-  for (int32_t i = 0; i < threads; ++i) {
+  for (int32_t i = 0; i < strips; ++i) {
     const int32_t left = StripLeft(i);
     const int32_t right = StripRight(i);
     if (right <= left)

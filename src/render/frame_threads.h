@@ -45,23 +45,26 @@ class FrameThreads {
   int32_t StripRight(int32_t i) const { return bounds[static_cast<size_t>(i) + 1]; }
 
  private:
-  void Work(int32_t strip);
-  void DrawStrip(int32_t strip);
+  void Work(int32_t worker);
+  // Takes strips until none is left.
+  void DrawStrips(Canvas& canvas);
   // Splits width columns into strips of equal measured cost.
   void Balance(int32_t width);
   void Measure();
 
   int32_t threads;
+  int32_t strips;
   std::vector<std::thread> workers;
-  std::vector<std::unique_ptr<Canvas>> canvases;  // of strips 1 …
-  std::vector<int32_t> bounds;                    // Threads() + 1 column edges
+  std::vector<std::unique_ptr<Canvas>> canvases;  // of workers 1 …
+  std::vector<int32_t> bounds;                    // strips + 1 column edges
   std::vector<double> columnCost;                 // ns per column, smoothed over frames
   std::vector<int64_t> stripTime;                 // ns each strip took in the last Run
   Canvas* frameCanvas = nullptr;
   StripJob job = nullptr;
   void* jobContext = nullptr;
   std::atomic<uint32_t> generation{0};  // advances for every frame, and to stop
-  std::atomic<int32_t> unfinished{0};   // strips of the current frame not yet drawn
+  std::atomic<int32_t> nextStrip{0};    // the next strip of the frame to take
+  std::atomic<int32_t> unfinished{0};   // workers still drawing the current frame
   std::atomic<bool> stopping{false};
 };
 
