@@ -12,15 +12,11 @@ namespace {
 constexpr int32_t kStripGrain = 16;
 // Each frame's measure counts this much in the cost per column; the rest is the older frames'.
 constexpr double kNewCostShare = 0.5;
-// A waiting worker checks for the next strips this many times (some 100 µs) before it sleeps:
-// the walk before the strips of a frame takes a few microseconds, and frames drawn one after
-// another follow within a fraction of a millisecond; a worker that spun longer would take a core
-// from the walk on a busy machine.
+// A waiting thread checks this many times (some 100 µs) before it yields or sleeps: the list of
+// a frame grows by a region every few hundred nanoseconds, and frames drawn one after another
+// follow within a fraction of a millisecond; a thread that spun longer would take a core from
+// the walk on a busy machine.
 constexpr int32_t kSpins = 4000;
-// Strips per thread, which the threads take in turn. More would let the others take over the
-// share of a thread the system runs late, but every strip clips again each region it crosses,
-// which in measurements cost more than it saved.
-constexpr int32_t kStripsPerThread = 1;
 
 int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -36,11 +32,18 @@ void Relax() {
 
 }  // namespace
 
+void WaitBriefly(int32_t& spins) {
+  if (spins++ < kSpins) {
+    Relax();
+  } else {
+    std::this_thread::yield();
+  }
+}
+
 FrameThreads::FrameThreads(int32_t count)
     : threads(std::max(count, 2)),
-      strips(threads * kStripsPerThread),
-      bounds(static_cast<size_t>(strips) + 1, 0),
-      stripTime(static_cast<size_t>(strips), 0) {
+      bounds(static_cast<size_t>(threads) + 1, 0),
+      stripTime(static_cast<size_t>(threads), 0) {
   for (int32_t i = 1; i < threads; ++i)
     canvases.push_back(std::make_unique<Canvas>());
   workers.reserve(static_cast<size_t>(threads) - 1);
@@ -56,23 +59,21 @@ FrameThreads::~FrameThreads() {
     t.join();
 }
 
-void FrameThreads::Run(Canvas& frame, StripJob newJob, void* context) {
+void FrameThreads::Begin(Canvas& frame, StripJob newJob, void* context) {
   Balance(frame.width);
   frameCanvas = &frame;
   job = newJob;
   jobContext = context;
-  nextStrip.store(0, std::memory_order_relaxed);
+  beginNs = NowNs();
   unfinished.store(threads - 1, std::memory_order_relaxed);
   generation.fetch_add(1, std::memory_order_release);
   generation.notify_all();
-  DrawStrips(frame);
-  for (int32_t spins = 0; unfinished.load(std::memory_order_acquire) != 0; ++spins) {
-    if (spins < kSpins) {
-      Relax();
-    } else {
-      std::this_thread::yield();
-    }
-  }
+}
+
+void FrameThreads::Finish() {
+  stripTime[0] = NowNs() - beginNs;
+  for (int32_t spins = 0; unfinished.load(std::memory_order_acquire) != 0;)
+    WaitBriefly(spins);
   Measure();
 }
 
@@ -93,19 +94,9 @@ void FrameThreads::Work(int32_t worker) {
       return;
     Canvas& canvas = *canvases[static_cast<size_t>(worker) - 1];
     canvas.MirrorOf(*frameCanvas);
-    DrawStrips(canvas);
+    job(jobContext, worker, canvas, StripLeft(worker), StripRight(worker));
+    stripTime[static_cast<size_t>(worker)] = NowNs() - beginNs;
     unfinished.fetch_sub(1, std::memory_order_acq_rel);
-  }
-}
-
-void FrameThreads::DrawStrips(Canvas& canvas) {
-  for (;;) {
-    const int32_t strip = nextStrip.fetch_add(1, std::memory_order_relaxed);
-    if (strip >= strips)
-      return;
-    const int64_t start = NowNs();
-    job(jobContext, strip, canvas, StripLeft(strip), StripRight(strip));
-    stripTime[static_cast<size_t>(strip)] = NowNs() - start;
   }
 }
 
@@ -119,8 +110,8 @@ void FrameThreads::Balance(int32_t width) {
   bounds[0] = 0;
   double sum = 0;
   int32_t column = 0;
-  for (int32_t i = 1; i < strips; ++i) {
-    const double share = total * i / strips;
+  for (int32_t i = 1; i < threads; ++i) {
+    const double share = total * i / threads;
     while (column < width && sum + columnCost[static_cast<size_t>(column)] <= share) {
       sum += columnCost[static_cast<size_t>(column)];
       ++column;
@@ -129,11 +120,11 @@ void FrameThreads::Balance(int32_t width) {
     edge = std::clamp(edge, bounds[static_cast<size_t>(i) - 1], width);
     bounds[static_cast<size_t>(i)] = edge;
   }
-  bounds[static_cast<size_t>(strips)] = width;
+  bounds[static_cast<size_t>(threads)] = width;
 }
 
 void FrameThreads::Measure() {
-  for (int32_t i = 0; i < strips; ++i) {
+  for (int32_t i = 0; i < threads; ++i) {
     const int32_t left = StripLeft(i);
     const int32_t right = StripRight(i);
     if (right <= left)
