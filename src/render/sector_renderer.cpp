@@ -295,11 +295,11 @@ class StripWalk {
     listed.assign(map.regions.size(), 0);
     const size_t strips = static_cast<size_t>(pool.Threads());
     if (progressRoom < strips) {
-      progress = std::make_unique<std::atomic<int32_t>[]>(strips);
+      progress = std::make_unique<Progress[]>(strips);
       progressRoom = strips;
     }
     for (size_t i = 0; i < strips; ++i)
-      progress[i].store(0, std::memory_order_relaxed);
+      progress[i].drawn.store(0, std::memory_order_relaxed);
     pool.Begin(canvas, &DrawStrip, this);
   }
 
@@ -318,15 +318,18 @@ class StripWalk {
     if (const size_t i = Index(&region); i < listed.size())
       listed[i] = 1;
     ++count;
-    published.store(count, std::memory_order_release);
+    // Told in batches: every store makes each waiting worker fetch the line again.
+    if (count % kPublishBatch == 0)
+      shared.published.store(count, std::memory_order_release);
   }
 
   // Has every strip draw the list so far.
   void Flush() {
+    shared.published.store(count, std::memory_order_release);
     DrawOwnStrip();
     for (int32_t s = 1; s < pool.Threads(); ++s) {
       for (int32_t spins = 0;
-           progress[static_cast<size_t>(s)].load(std::memory_order_acquire) < count;)
+           progress[static_cast<size_t>(s)].drawn.load(std::memory_order_acquire) < count;)
         WaitBriefly(spins);
     }
     for (int32_t i = flushed; i < count; ++i) {
@@ -339,7 +342,8 @@ class StripWalk {
   // After the walk: the list is complete; the first strip is drawn and the workers waited for,
   // and the region part of the render state is left as the frame drawn at once leaves it.
   void Finish() {
-    done.store(true, std::memory_order_release);
+    shared.published.store(count, std::memory_order_release);
+    shared.done.store(true, std::memory_order_release);
     DrawOwnStrip();
     pool.Finish();
     if (count > 0) {
@@ -386,12 +390,12 @@ class StripWalk {
   static void DrawStrip(void* context, int32_t strip, Canvas& stripCanvas, int32_t left,
                         int32_t right) {
     const StripWalk& self = *static_cast<const StripWalk*>(context);
-    std::atomic<int32_t>& drawn = self.progress[static_cast<size_t>(strip)];
+    std::atomic<int32_t>& drawn = self.progress[static_cast<size_t>(strip)].drawn;
     self.EnterStrip(stripCanvas, left, right);
     const RegionDraw* list = draws.data();
     int32_t i = 0;
     for (int32_t spins = 0;;) {
-      const int32_t n = self.published.load(std::memory_order_acquire);
+      const int32_t n = self.shared.published.load(std::memory_order_acquire);
       if (i < n) {
         if (left < right) {
           for (; i < n; ++i)
@@ -402,8 +406,8 @@ class StripWalk {
         spins = 0;
         continue;
       }
-      if (self.done.load(std::memory_order_acquire) &&
-          self.published.load(std::memory_order_acquire) == i)
+      if (self.shared.done.load(std::memory_order_acquire) &&
+          self.shared.published.load(std::memory_order_acquire) == i)
         return;
       WaitBriefly(spins);
     }
@@ -412,22 +416,31 @@ class StripWalk {
   FrameThreads& pool;
   Canvas& canvas;
   const Region* regions;
-  const RenderState frame;            // the walking thread's at the start of the frame
-  int32_t count = 0;                  // draws listed
-  int32_t flushed = 0;                // draws every strip has drawn
-  int32_t ownDrawn = 0;               // draws strip 0 has drawn
-  std::atomic<int32_t> published{0};  // count, for the workers
-  std::atomic<bool> done{false};      // the list is complete
+  const RenderState frame;  // the walking thread's at the start of the frame
+  int32_t count = 0;        // draws listed
+  int32_t flushed = 0;      // draws every strip has drawn
+  int32_t ownDrawn = 0;     // draws strip 0 has drawn
+  // What the workers poll, on a cache line of its own, so that the walk's own writes leave
+  // their copies alone.
+  struct alignas(64) Shared {
+    std::atomic<int32_t> published{0};  // count as far as told to the workers
+    std::atomic<bool> done{false};      // the list is complete
+  };
+  Shared shared;
+  struct alignas(64) Progress {
+    std::atomic<int32_t> drawn{0};  // draws one strip has drawn
+  };
+  static constexpr int32_t kPublishBatch = 4;
   // Kept from frame to frame, so that a frame allocates nothing once they have grown.
   static std::vector<RegionDraw> draws;
   static std::vector<uint8_t> listed;  // per region of the map: 1 while a listed draw is of it
-  static std::unique_ptr<std::atomic<int32_t>[]> progress;  // per strip: draws drawn
+  static std::unique_ptr<Progress[]> progress;  // per strip
   static size_t progressRoom;
 };
 
 std::vector<RegionDraw> StripWalk::draws;
 std::vector<uint8_t> StripWalk::listed;
-std::unique_ptr<std::atomic<int32_t>[]> StripWalk::progress;
+std::unique_ptr<StripWalk::Progress[]> StripWalk::progress;
 size_t StripWalk::progressRoom = 0;
 
 }  // namespace
