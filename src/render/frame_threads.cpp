@@ -101,24 +101,28 @@ void FrameThreads::Work(int32_t worker) {
 }
 
 void FrameThreads::Balance(int32_t width) {
-  const size_t columns = static_cast<size_t>(std::max(width, 0));
-  if (columnCost.size() != columns)
-    columnCost.assign(columns, 1.0);  // no measure yet: equal strips
+  // The cost is kept per group of kStripGrain columns, where strip edges may fall; the last
+  // group may be narrower.
+  const int32_t groups = std::max(width, 0) / kStripGrain + (width % kStripGrain != 0 ? 1 : 0);
+  if (static_cast<int32_t>(groupCost.size()) != groups || canvasWidth != width) {
+    groupCost.assign(static_cast<size_t>(groups), 1.0);  // no measure yet: equal strips
+    canvasWidth = width;
+  }
   double total = 0;
-  for (double c : columnCost)
+  for (double c : groupCost)
     total += c;
   bounds[0] = 0;
   double sum = 0;
-  int32_t column = 0;
+  int32_t group = 0;
   for (int32_t i = 1; i < threads; ++i) {
     const double share = total * i / threads;
-    while (column < width && sum + columnCost[static_cast<size_t>(column)] <= share) {
-      sum += columnCost[static_cast<size_t>(column)];
-      ++column;
+    // The edge goes after the group that brings the sum nearest to the share.
+    while (group < groups && sum + groupCost[static_cast<size_t>(group)] / 2 <= share) {
+      sum += groupCost[static_cast<size_t>(group)];
+      ++group;
     }
-    int32_t edge = (column + kStripGrain / 2) / kStripGrain * kStripGrain;
-    edge = std::clamp(edge, bounds[static_cast<size_t>(i) - 1], width);
-    bounds[static_cast<size_t>(i)] = edge;
+    bounds[static_cast<size_t>(i)] =
+        std::clamp(group * kStripGrain, bounds[static_cast<size_t>(i) - 1], width);
   }
   bounds[static_cast<size_t>(threads)] = width;
 }
@@ -131,9 +135,10 @@ void FrameThreads::Measure() {
       continue;
     const double perColumn =
         static_cast<double>(stripTime[static_cast<size_t>(i)]) / (right - left);
-    for (int32_t c = left; c < right; ++c) {
-      double& cost = columnCost[static_cast<size_t>(c)];
-      cost = cost * (1 - kNewCostShare) + perColumn * kNewCostShare;
+    for (int32_t g = left / kStripGrain; g * kStripGrain < right; ++g) {
+      const int32_t columns = std::min(right, (g + 1) * kStripGrain) - g * kStripGrain;
+      double& cost = groupCost[static_cast<size_t>(g)];
+      cost = cost * (1 - kNewCostShare) + perColumn * columns * kNewCostShare;
     }
   }
 }

@@ -9,8 +9,9 @@
 //
 // The strips follow the work: each strip's time from the start of the frame to its end is
 // measured, and the next frame's strips split the columns so that each gets an equal share of
-// the cost per column measured (averaged over the last frames); the first strip's time includes
-// the walk. A pool of one thread is never made: with one thread the frame is drawn as before.
+// the cost per column measured (by groups of 16 columns, averaged over the last frames); the
+// first strip's time includes the walk. A pool of one thread is never made: with one thread the
+// frame is drawn as before.
 #pragma once
 
 #include <atomic>
@@ -59,8 +60,9 @@ class FrameThreads {
   std::vector<std::thread> workers;
   std::vector<std::unique_ptr<Canvas>> canvases;  // of strips 1 …
   std::vector<int32_t> bounds;                    // Threads() + 1 column edges
-  std::vector<double> columnCost;                 // ns per column, smoothed over frames
-  std::vector<int64_t> stripTime;                 // ns from Begin to the end of each strip
+  std::vector<double> groupCost;   // ns per group of columns (frame_threads.cpp), smoothed
+  int32_t canvasWidth = -1;        // the columns groupCost is of
+  std::vector<int64_t> stripTime;  // ns from Begin to the end of each strip
   int64_t beginNs = 0;
   Canvas* frameCanvas = nullptr;
   StripJob job = nullptr;
