@@ -7,6 +7,7 @@
 // a grid of small rooms where a view crosses hundreds of regions.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -231,23 +232,38 @@ void BM_RenderFrames(benchmark::State& state) {
       static_cast<double>(pixels), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The same path inside the maze and inside the maze with ten times as many regions out of sight
-// (range 1: 0 or 10): a frame should cost what it shows, so the two differ by little.
+// The same path inside the maze and inside the maze with ten times as many regions out of sight:
+// a frame should cost what it shows, so the two differ by little. Each iteration draws the path
+// in both worlds, one after the other, so that a machine whose speed wanders slows both alike;
+// counters: each world's time per frame and their ratio, crowded / alone.
 void BM_RenderScale(benchmark::State& state) {
-  Scene& scene = ScaleScene(state.range(1));
+  Scene& alone = ScaleScene(0);
+  Scene& crowded = ScaleScene(10);
   Canvas canvas;
   canvas.Init(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(0) * 5 / 8),
-              kTopDown, scene.colours.data(), nullptr);
-  scene.Attach(canvas);
+              kTopDown, alone.colours.data(), nullptr);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration aloneTime{};
+  Clock::duration crowdedTime{};
   int64_t frames = 0;
   for (auto _ : state) {
-    scene.DrawPath(canvas);
+    for (Scene* scene : {&alone, &crowded}) {
+      scene->Attach(canvas);
+      const auto begin = Clock::now();
+      scene->DrawPath(canvas);
+      (scene == &alone ? aloneTime : crowdedTime) += Clock::now() - begin;
+      benchmark::DoNotOptimize(canvas.pixels[0]);
+    }
     frames += Scene::kViews;
-    benchmark::DoNotOptimize(canvas.pixels[0]);
   }
-  state.counters["regions"] = static_cast<double>(scene.Regions());
-  state.counters["frame_time"] = benchmark::Counter(
-      static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  const auto perFrameUs = [frames](Clock::duration t) {
+    return std::chrono::duration<double, std::micro>(t).count() / static_cast<double>(frames);
+  };
+  state.counters["alone_us"] = perFrameUs(aloneTime);
+  state.counters["crowded_us"] = perFrameUs(crowdedTime);
+  state.counters["crowded_per_alone"] = perFrameUs(crowdedTime) / perFrameUs(aloneTime);
+  state.counters["regions_alone"] = static_cast<double>(alone.Regions());
+  state.counters["regions_crowded"] = static_cast<double>(crowded.Regions());
 }
 
 void BM_RenderFineGrid(benchmark::State& state) {
@@ -297,10 +313,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_RenderFrames)->Apply(Sizes);
 BENCHMARK(BM_FillLimit)->Apply(Sizes);
 BENCHMARK(BM_RenderFineGrid)->Apply(Sizes);
-BENCHMARK(BM_RenderScale)
-    ->ArgsProduct({{320, 640}, {0, 10}})
-    ->ArgNames({"width", "out_of_sight"})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderScale)->Arg(320)->Arg(640)->ArgName("width")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vavodor

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
 #include "render/canvas.h"
 #include "render/pick_buffer.h"
@@ -108,37 +109,53 @@ void Canvas::DrawFloorSpans(const uint8_t* texture, int32_t heightRel, int32_t n
   const int32_t scale = rs.focal * 4;
   const int32_t columnsLeft = rs.columnsLeft;
   const int32_t columnsRight = rs.columnsRight;
-  WithPickRecorder([&](auto& pick) {
+  // inStrip: the frame is drawn in strips and this one holds fewer columns than the canvas. The
+  // span as a whole fixes the steps; a strip writes its own part of it, its coordinates advanced
+  // by whole steps, which wrap exactly as the additions do. The whole canvas keeps the loop
+  // without the cut.
+  const auto rows = [&](auto& pick, auto inStrip) {
     for (int32_t y = yMin; y < yMax; ++y) {
       const int32_t xl = leftEdge[y] >> 10;
       int32_t xr = (rightEdge[y] + 1023) >> 10;
       if (xr > width)
         xr = width;
       const int32_t n = xr - xl;
+      int32_t from = xl;
+      int32_t to = xr;
+      if constexpr (inStrip) {
+        from = std::max(xl, columnsLeft);
+        to = std::min(xr, columnsRight);
+        if (from >= to)
+          continue;
+      }
       if (n <= 0)
         continue;
       const int32_t zs = (rowDistance[y] * heightRel) >> 6;  // −256 × depth, 24.8
       const int32_t aL = ((xl - centre) * zs * 4) / scale;
       const int32_t aR = ((xr - centre) * zs * 4) / scale;
-      const int32_t uL = aL * c + zs * s - camX * 65536;
-      const int32_t vL = camZ * 65536 + aL * s - zs * c;
+      uint32_t uL = static_cast<uint32_t>(aL * c + zs * s - camX * 65536);
+      uint32_t vL = static_cast<uint32_t>(camZ * 65536 + aL * s - zs * c);
       const int32_t uR = aR * c + zs * s - camX * 65536;
       const int32_t vR = camZ * 65536 + aR * s - zs * c;
-      const int32_t du = (uR - uL) / n;
-      const int32_t dv = (vR - vL) / n;
+      const int32_t du = (uR - static_cast<int32_t>(uL)) / n;
+      const int32_t dv = (vR - static_cast<int32_t>(vL)) / n;
       const int32_t light = RowLight(std::abs(zs >> 12), nearLimit, farLimit, intensity);
-      // The span as a whole fixes the steps; a strip writes its own part of it, its coordinates
-      // advanced by whole steps, which wrap exactly as the additions do.
-      const int32_t from = std::max(xl, columnsLeft);
-      const int32_t to = std::min(xr, columnsRight);
-      if (from >= to)
-        continue;
-      const uint32_t skipped = static_cast<uint32_t>(from - xl);
-      FillRow(rowTable[y] + from, to - from, texture, colorTable + light,
-              static_cast<uint32_t>(uL) + skipped * static_cast<uint32_t>(du),
-              static_cast<uint32_t>(vL) + skipped * static_cast<uint32_t>(dv),
+      if constexpr (inStrip) {
+        const uint32_t skipped = static_cast<uint32_t>(from - xl);
+        uL += skipped * static_cast<uint32_t>(du);
+        vL += skipped * static_cast<uint32_t>(dv);
+      }
+      FillRow(rowTable[y] + from, to - from, texture, colorTable + light, uL, vL,
               static_cast<uint32_t>(du), static_cast<uint32_t>(dv));
       pick.Row(from, y, to - from);
+    }
+  };
+  const bool inStrip = columnsLeft > 0 || columnsRight < width;
+  WithPickRecorder([&](auto& pick) {
+    if (inStrip) {
+      rows(pick, std::true_type{});
+    } else {
+      rows(pick, std::false_type{});
     }
   });
 }

@@ -12,9 +12,11 @@ namespace {
 constexpr int32_t kStripGrain = 16;
 // Each frame's measure counts this much in the cost per column; the rest is the older frames'.
 constexpr double kNewCostShare = 0.5;
-// A waiting worker checks for the next frame this many times before it sleeps: frames follow
-// each other within a fraction of a millisecond while the program runs.
-constexpr int32_t kSpins = 20000;
+// A waiting thread checks this many times (some 100 µs) before it yields or sleeps: the list of
+// a frame grows by a region every few hundred nanoseconds, and frames drawn one after another
+// follow within a fraction of a millisecond; a thread that spun longer would take a core from
+// the walk on a busy machine.
+constexpr int32_t kSpins = 4000;
 
 int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -29,6 +31,14 @@ void Relax() {
 }
 
 }  // namespace
+
+void WaitBriefly(int32_t& spins) {
+  if (spins++ < kSpins) {
+    Relax();
+  } else {
+    std::this_thread::yield();
+  }
+}
 
 FrameThreads::FrameThreads(int32_t count)
     : threads(std::max(count, 2)),
@@ -49,26 +59,25 @@ FrameThreads::~FrameThreads() {
     t.join();
 }
 
-void FrameThreads::Run(Canvas& frame, StripJob newJob, void* context) {
+void FrameThreads::Begin(Canvas& frame, StripJob newJob, void* context) {
   Balance(frame.width);
   frameCanvas = &frame;
   job = newJob;
   jobContext = context;
+  beginNs = NowNs();
   unfinished.store(threads - 1, std::memory_order_relaxed);
   generation.fetch_add(1, std::memory_order_release);
   generation.notify_all();
-  DrawStrip(0);
-  for (int32_t spins = 0; unfinished.load(std::memory_order_acquire) != 0; ++spins) {
-    if (spins < kSpins) {
-      Relax();
-    } else {
-      std::this_thread::yield();
-    }
-  }
+}
+
+void FrameThreads::Finish() {
+  stripTime[0] = NowNs() - beginNs;
+  for (int32_t spins = 0; unfinished.load(std::memory_order_acquire) != 0;)
+    WaitBriefly(spins);
   Measure();
 }
 
-void FrameThreads::Work(int32_t strip) {
+void FrameThreads::Work(int32_t worker) {
   uint32_t seen = 0;
   for (;;) {
     uint32_t now = generation.load(std::memory_order_acquire);
@@ -83,41 +92,37 @@ void FrameThreads::Work(int32_t strip) {
     seen = now;
     if (stopping.load(std::memory_order_relaxed))
       return;
-    DrawStrip(strip);
+    Canvas& canvas = *canvases[static_cast<size_t>(worker) - 1];
+    canvas.MirrorOf(*frameCanvas);
+    job(jobContext, worker, canvas, StripLeft(worker), StripRight(worker));
+    stripTime[static_cast<size_t>(worker)] = NowNs() - beginNs;
     unfinished.fetch_sub(1, std::memory_order_acq_rel);
   }
 }
 
-void FrameThreads::DrawStrip(int32_t strip) {
-  const int64_t start = NowNs();
-  Canvas* canvas = frameCanvas;
-  if (strip > 0) {
-    canvas = canvases[static_cast<size_t>(strip) - 1].get();
-    canvas->MirrorOf(*frameCanvas);
-  }
-  job(jobContext, strip, *canvas, StripLeft(strip), StripRight(strip));
-  stripTime[static_cast<size_t>(strip)] = NowNs() - start;
-}
-
 void FrameThreads::Balance(int32_t width) {
-  const size_t columns = static_cast<size_t>(std::max(width, 0));
-  if (columnCost.size() != columns)
-    columnCost.assign(columns, 1.0);  // no measure yet: equal strips
+  // The cost is kept per group of kStripGrain columns, where strip edges may fall; the last
+  // group may be narrower.
+  const int32_t groups = std::max(width, 0) / kStripGrain + (width % kStripGrain != 0 ? 1 : 0);
+  if (static_cast<int32_t>(groupCost.size()) != groups || canvasWidth != width) {
+    groupCost.assign(static_cast<size_t>(groups), 1.0);  // no measure yet: equal strips
+    canvasWidth = width;
+  }
   double total = 0;
-  for (double c : columnCost)
+  for (double c : groupCost)
     total += c;
   bounds[0] = 0;
   double sum = 0;
-  int32_t column = 0;
+  int32_t group = 0;
   for (int32_t i = 1; i < threads; ++i) {
     const double share = total * i / threads;
-    while (column < width && sum + columnCost[static_cast<size_t>(column)] <= share) {
-      sum += columnCost[static_cast<size_t>(column)];
-      ++column;
+    // The edge goes after the group that brings the sum nearest to the share.
+    while (group < groups && sum + groupCost[static_cast<size_t>(group)] / 2 <= share) {
+      sum += groupCost[static_cast<size_t>(group)];
+      ++group;
     }
-    int32_t edge = (column + kStripGrain / 2) / kStripGrain * kStripGrain;
-    edge = std::clamp(edge, bounds[static_cast<size_t>(i) - 1], width);
-    bounds[static_cast<size_t>(i)] = edge;
+    bounds[static_cast<size_t>(i)] =
+        std::clamp(group * kStripGrain, bounds[static_cast<size_t>(i) - 1], width);
   }
   bounds[static_cast<size_t>(threads)] = width;
 }
@@ -130,9 +135,10 @@ void FrameThreads::Measure() {
       continue;
     const double perColumn =
         static_cast<double>(stripTime[static_cast<size_t>(i)]) / (right - left);
-    for (int32_t c = left; c < right; ++c) {
-      double& cost = columnCost[static_cast<size_t>(c)];
-      cost = cost * (1 - kNewCostShare) + perColumn * kNewCostShare;
+    for (int32_t g = left / kStripGrain; g * kStripGrain < right; ++g) {
+      const int32_t columns = std::min(right, (g + 1) * kStripGrain) - g * kStripGrain;
+      double& cost = groupCost[static_cast<size_t>(g)];
+      cost = cost * (1 - kNewCostShare) + perColumn * columns * kNewCostShare;
     }
   }
 }

@@ -1,14 +1,17 @@
 // A pool of threads that draws one frame in vertical strips, living as long as its owner (the
 // engine). The sector renderer (DrawFrame, render/sector_renderer.h) walks the regions and
 // projects them on the calling thread, as a frame drawn at once does, and lists what it would
-// draw in painter's order; then every thread of the pool draws that list into its own strip of
-// columns, with the clip windows of the whole frame and its writes kept to the strip
-// (RenderState::columnsLeft, columnsRight). The strips together are the frame drawn at once,
-// byte for byte.
+// draw in painter's order; meanwhile every other thread of the pool draws that list, as it
+// grows, into its own strip of columns, with the clip windows of the whole frame and its writes
+// kept to the strip (RenderState::columnsLeft, columnsRight); the calling thread draws the
+// first strip once the walk is done. The strips together are the frame drawn at once, byte for
+// byte.
 //
-// The strips follow the work: each thread times its strip, and the next frame's strips split the
-// columns so that each gets an equal share of the cost measured (per column, averaged over the
-// last frames). A pool of one thread is never made: with one thread the frame is drawn as before.
+// The strips follow the work: each strip's time from the start of the frame to its end is
+// measured, and the next frame's strips split the columns so that each gets an equal share of
+// the cost per column measured (by groups of 16 columns, averaged over the last frames); the
+// first strip's time includes the walk. A pool of one thread is never made: with one thread the
+// frame is drawn as before.
 #pragma once
 
 #include <atomic>
@@ -23,8 +26,8 @@ namespace vavodor {
 
 class FrameThreads {
  public:
-  // threads ≥ 2: threads − 1 workers are started, and the thread that calls Run draws the
-  // first strip itself.
+  // threads ≥ 2: threads − 1 workers are started; the thread that calls Begin and Finish draws
+  // the first strip itself.
   explicit FrameThreads(int32_t threads);
   ~FrameThreads();
   FrameThreads(const FrameThreads&) = delete;
@@ -32,21 +35,23 @@ class FrameThreads {
 
   int32_t Threads() const { return threads; }
 
-  // What each thread does for a frame: draw(strip, canvas, left, right) for strip 0 …
-  // Threads() − 1, strip 0 on the calling thread with the frame's canvas, the others on a
-  // canvas of their own that shares its pixels and tables (MirrorOf) and has scratch buffers of
-  // its own. Returns when all strips are drawn.
+  // What a worker does for a frame: draw(context, strip, canvas, left, right) for its strip
+  // (1 … Threads() − 1), on a canvas of its own that shares the frame canvas's pixels and tables
+  // (Canvas::MirrorOf) and has scratch buffers of its own; it returns once the frame's list is
+  // complete and drawn.
   using StripJob = void (*)(void* context, int32_t strip, Canvas& canvas, int32_t left,
                             int32_t right);
-  void Run(Canvas& frame, StripJob job, void* context);
+  // Starts a frame on frame: picks the strips and sets the workers going.
+  void Begin(Canvas& frame, StripJob job, void* context);
+  // After the calling thread has drawn strip 0: waits for the workers, and measures.
+  void Finish();
 
-  // Strip i's columns in the last Run, [left, right).
+  // Strip i's columns in the current frame, [left, right).
   int32_t StripLeft(int32_t i) const { return bounds[static_cast<size_t>(i)]; }
   int32_t StripRight(int32_t i) const { return bounds[static_cast<size_t>(i) + 1]; }
 
  private:
-  void Work(int32_t strip);
-  void DrawStrip(int32_t strip);
+  void Work(int32_t worker);
   // Splits width columns into strips of equal measured cost.
   void Balance(int32_t width);
   void Measure();
@@ -55,14 +60,19 @@ class FrameThreads {
   std::vector<std::thread> workers;
   std::vector<std::unique_ptr<Canvas>> canvases;  // of strips 1 …
   std::vector<int32_t> bounds;                    // Threads() + 1 column edges
-  std::vector<double> columnCost;                 // ns per column, smoothed over frames
-  std::vector<int64_t> stripTime;                 // ns each strip took in the last Run
+  std::vector<double> groupCost;   // ns per group of columns (frame_threads.cpp), smoothed
+  int32_t canvasWidth = -1;        // the columns groupCost is of
+  std::vector<int64_t> stripTime;  // ns from Begin to the end of each strip
+  int64_t beginNs = 0;
   Canvas* frameCanvas = nullptr;
   StripJob job = nullptr;
   void* jobContext = nullptr;
   std::atomic<uint32_t> generation{0};  // advances for every frame, and to stop
-  std::atomic<int32_t> unfinished{0};   // strips of the current frame not yet drawn
+  std::atomic<int32_t> unfinished{0};   // workers still drawing the current frame
   std::atomic<bool> stopping{false};
 };
+
+// Waits a moment for another thread: a pause, and after many a yield of the processor.
+void WaitBriefly(int32_t& spins);
 
 }  // namespace vavodor

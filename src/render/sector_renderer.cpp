@@ -1,8 +1,10 @@
 #include "render/sector_renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "render/canvas.h"
@@ -272,19 +274,33 @@ struct RegionDraw {
   ClipWindow window;
 };
 
-// The walk of a frame drawn in strips: it lists the draws, and the pool draws the list. A draw
+// The walk of a frame drawn in strips: it lists the draws, and the pool's workers draw the list
+// into their strips as it grows; the walking thread draws the first strip at the end. A draw
 // must see the records as they were when the frame drawn at once would have made it. Only one
 // thing the walk does later can change what an earlier draw reads: projecting a wall into
 // another sector writes the neighbour's heights into its partner, and when the camera stands
-// exactly on the line of the opening both sides face it, so the partner may have been drawn
-// already. Before such a projection the draws listed so far are drawn (Flush), which keeps
-// every draw's records as they were.
+// exactly on the line of the opening both sides face it, so the partner may have been listed
+// already. Before such a projection every strip draws the list so far (Flush), which keeps
+// every draw's records as they were. Everything else the walk writes belongs to regions not
+// listed yet, which no strip reads.
 class StripWalk {
  public:
   StripWalk(FrameThreads& pool, Canvas& canvas, const Map& map)
-      : pool(pool), canvas(canvas), regions(map.regions.data()) {
-    draws.clear();
+      : pool(pool), canvas(canvas), regions(map.regions.data()), frame(renderState) {
+    // The walk lists at most as many draws as its budget allows.
+    const size_t most = static_cast<size_t>(kBaseRegionDraws) +
+                        static_cast<size_t>(kRegionDrawsPerRegion) * map.regions.size();
+    if (draws.size() < most)
+      draws.resize(most);
     listed.assign(map.regions.size(), 0);
+    const size_t strips = static_cast<size_t>(pool.Threads());
+    if (progressRoom < strips) {
+      progress = std::make_unique<Progress[]>(strips);
+      progressRoom = strips;
+    }
+    for (size_t i = 0; i < strips; ++i)
+      progress[i].drawn.store(0, std::memory_order_relaxed);
+    pool.Begin(canvas, &DrawStrip, this);
   }
 
   void BeforeProjection(const Region& region) {
@@ -298,32 +314,42 @@ class StripWalk {
   }
 
   void Draw(Region& region, Sector& sector, const ClipWindow& window) {
-    draws.push_back(RegionDraw{&region, &sector, window});
+    draws[static_cast<size_t>(count)] = RegionDraw{&region, &sector, window};
     if (const size_t i = Index(&region); i < listed.size())
       listed[i] = 1;
-    last = draws.back();
-    drewAny = true;
+    ++count;
+    // Told in batches: every store makes each waiting worker fetch the line again.
+    if (count % kPublishBatch == 0)
+      shared.published.store(count, std::memory_order_release);
   }
 
-  // Draws the listed draws, every strip on its own thread, and empties the list.
+  // Has every strip draw the list so far.
   void Flush() {
-    if (draws.empty())
-      return;
-    frame = renderState;
-    pool.Run(canvas, &DrawStrip, this);
-    renderState = frame;
-    for (const RegionDraw& d : draws) {
-      if (const size_t i = Index(d.region); i < listed.size())
-        listed[i] = 0;
+    shared.published.store(count, std::memory_order_release);
+    DrawOwnStrip();
+    for (int32_t s = 1; s < pool.Threads(); ++s) {
+      for (int32_t spins = 0;
+           progress[static_cast<size_t>(s)].drawn.load(std::memory_order_acquire) < count;)
+        WaitBriefly(spins);
     }
-    draws.clear();
+    for (int32_t i = flushed; i < count; ++i) {
+      if (const size_t k = Index(draws[static_cast<size_t>(i)].region); k < listed.size())
+        listed[k] = 0;
+    }
+    flushed = count;
   }
 
-  // After the last Flush: the region part of the render state as the frame drawn at once
-  // leaves it.
+  // After the walk: the list is complete; the first strip is drawn and the workers waited for,
+  // and the region part of the render state is left as the frame drawn at once leaves it.
   void Finish() {
-    if (drewAny)
+    shared.published.store(count, std::memory_order_release);
+    shared.done.store(true, std::memory_order_release);
+    DrawOwnStrip();
+    pool.Finish();
+    if (count > 0) {
+      const RegionDraw& last = draws[static_cast<size_t>(count) - 1];
       SetRegion(last.sector, last.window);
+    }
   }
 
  private:
@@ -337,35 +363,85 @@ class StripWalk {
     return i >= listed.size() || listed[i] != 0;
   }
 
-  static void DrawStrip(void* context, int32_t /*strip*/, Canvas& stripCanvas, int32_t left,
-                        int32_t right) {
-    const StripWalk& self = *static_cast<const StripWalk*>(context);
-    renderState = self.frame;
+  // Strip 0's draws since the last time, on the walking thread, whose render state is its own
+  // again afterwards.
+  void DrawOwnStrip() {
+    const RenderState walking = renderState;
+    EnterStrip(canvas, pool.StripLeft(0), pool.StripRight(0));
+    for (; ownDrawn < count; ++ownDrawn)
+      DrawInStrip(draws[static_cast<size_t>(ownDrawn)]);
+    renderState = walking;
+  }
+
+  void EnterStrip(Canvas& stripCanvas, int32_t left, int32_t right) const {
+    renderState = frame;
     renderState.canvas = &stripCanvas;
     renderState.pick = nullptr;
     renderState.columnsLeft = left;
     renderState.columnsRight = right;
-    if (left >= right)
-      return;
-    for (const RegionDraw& d : self.draws) {
-      if (d.window.left < right && d.window.right > left)
-        DrawRegionSurfaces(*d.region, *d.sector, d.window);
+  }
+
+  static void DrawInStrip(const RegionDraw& d) {
+    if (d.window.left < renderState.columnsRight && d.window.right > renderState.columnsLeft)
+      DrawRegionSurfaces(*d.region, *d.sector, d.window);
+  }
+
+  // A worker's strip: the draws as they are listed, until the list is complete.
+  static void DrawStrip(void* context, int32_t strip, Canvas& stripCanvas, int32_t left,
+                        int32_t right) {
+    const StripWalk& self = *static_cast<const StripWalk*>(context);
+    std::atomic<int32_t>& drawn = self.progress[static_cast<size_t>(strip)].drawn;
+    self.EnterStrip(stripCanvas, left, right);
+    const RegionDraw* list = draws.data();
+    int32_t i = 0;
+    for (int32_t spins = 0;;) {
+      const int32_t n = self.shared.published.load(std::memory_order_acquire);
+      if (i < n) {
+        if (left < right) {
+          for (; i < n; ++i)
+            DrawInStrip(list[i]);
+        }
+        i = n;
+        drawn.store(i, std::memory_order_release);
+        spins = 0;
+        continue;
+      }
+      if (self.shared.done.load(std::memory_order_acquire) &&
+          self.shared.published.load(std::memory_order_acquire) == i)
+        return;
+      WaitBriefly(spins);
     }
   }
 
   FrameThreads& pool;
   Canvas& canvas;
   const Region* regions;
-  RenderState frame;  // the walking thread's, when the draws began
-  RegionDraw last{};
-  bool drewAny = false;
-  // Kept from frame to frame, so that a frame allocates nothing once the lists have grown.
+  const RenderState frame;  // the walking thread's at the start of the frame
+  int32_t count = 0;        // draws listed
+  int32_t flushed = 0;      // draws every strip has drawn
+  int32_t ownDrawn = 0;     // draws strip 0 has drawn
+  // What the workers poll, on a cache line of its own, so that the walk's own writes leave
+  // their copies alone.
+  struct alignas(64) Shared {
+    std::atomic<int32_t> published{0};  // count as far as told to the workers
+    std::atomic<bool> done{false};      // the list is complete
+  };
+  Shared shared;
+  struct alignas(64) Progress {
+    std::atomic<int32_t> drawn{0};  // draws one strip has drawn
+  };
+  static constexpr int32_t kPublishBatch = 4;
+  // Kept from frame to frame, so that a frame allocates nothing once they have grown.
   static std::vector<RegionDraw> draws;
   static std::vector<uint8_t> listed;  // per region of the map: 1 while a listed draw is of it
+  static std::unique_ptr<Progress[]> progress;  // per strip
+  static size_t progressRoom;
 };
 
 std::vector<RegionDraw> StripWalk::draws;
 std::vector<uint8_t> StripWalk::listed;
+std::unique_ptr<StripWalk::Progress[]> StripWalk::progress;
+size_t StripWalk::progressRoom = 0;
 
 }  // namespace
 
@@ -384,7 +460,6 @@ void DrawFrame(Camera& camera, Canvas& canvas, PickBuffer* pick, FrameThreads* t
   } else {
     StripWalk strips(*threads, canvas, *camera.map);
     Walk(*camera.region, *camera.sector, whole, strips);
-    strips.Flush();
     strips.Finish();
   }
   renderState.pick = nullptr;  // the buffer is the caller's again

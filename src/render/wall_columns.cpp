@@ -30,15 +30,18 @@ class EdgeStepper {
     unit = delta < 0 ? -1 : 1;
   }
   int32_t Value() const { return value; }
-  // The same as k Steps: the remainder passes half a column a known number of times in k steps,
-  // as the accumulated error stays in (−2n, 0] between steps.
-  void Skip(int32_t k) {
+  // The stepper k Steps on: the remainder passes half a column a known number of times in k
+  // steps, as the accumulated error stays in (−2n, 0] between steps. Out of line, so that the
+  // column loop of a frame drawn at once stays as compact as without strips.
+  [[gnu::noinline]] EdgeStepper Skipped(int32_t k) const {
+    EdgeStepper s = *this;
     const int64_t passed = int64_t{error} + int64_t{k} * remainder2;
     const int64_t times = passed <= 0 ? 0 : (passed + twiceN - 1) / twiceN;
-    error = static_cast<int32_t>(passed - times * twiceN);
-    value = static_cast<int32_t>(static_cast<uint32_t>(value) +
-                                 static_cast<uint32_t>(k) * static_cast<uint32_t>(quotient) +
-                                 static_cast<uint32_t>(times) * static_cast<uint32_t>(unit));
+    s.error = static_cast<int32_t>(passed - times * twiceN);
+    s.value = static_cast<int32_t>(static_cast<uint32_t>(value) +
+                                   static_cast<uint32_t>(k) * static_cast<uint32_t>(quotient) +
+                                   static_cast<uint32_t>(times) * static_cast<uint32_t>(unit));
+    return s;
   }
   void Step() {
     value += quotient;
@@ -92,8 +95,8 @@ void ForEachWallColumn(const Wall& wall, int32_t topL, int32_t topR, int32_t bot
   // A strip of the frame steps the edges as the whole wall does and draws only its columns.
   if (start < renderState.columnsLeft) {
     const int32_t k = std::min(renderState.columnsLeft, end) - start;
-    top.Skip(k);
-    bottom.Skip(k);
+    top = top.Skipped(k);
+    bottom = bottom.Skipped(k);
     start += k;
   }
   end = std::min(end, renderState.columnsRight);

@@ -2,9 +2,10 @@
 // flipped, fields set to extreme values, records rewired to other valid indices, list lines
 // replaced, entries missing, renamed or repeated, and the archive's own chain and sizes broken.
 // Every copy either fails to load with a message that names the archive or an entry, or loads
-// and stands a short walk with turns, looks, jumps and thrown balls. The file is never changed,
-// and a failed load leaves nothing behind: afterwards the same engine draws the intact world
-// exactly as a fresh one does.
+// and stands a short walk with turns, looks, jumps and thrown balls, ending in the same picture
+// when the frames are drawn on three threads as on one. The file is never changed, and a failed
+// load leaves nothing behind: afterwards the same engine draws the intact world exactly as a
+// fresh one does.
 //
 // VAVODOR_DAMAGE_SEED=N draws other copies. VAVODOR_DAMAGE_TRACE=1 prints each copy's damage before
 // it is loaded and then the load's result, so the last lines before a sanitizer report name the
@@ -402,6 +403,15 @@ class DamagedWorldTest : public ::testing::Test {
         std::fprintf(stderr, "  -> %s\n", status.ok() ? "loaded" : status.message().c_str());
       if (status.ok()) {
         Walk(engine);
+        // Drawn in column strips on three threads, the damaged world ends the walk in the same
+        // picture.
+        const Bytes oneThread = Pixels(engine);
+        engine.SetRenderThreads(3);
+        const Status again = engine.Load(kViewWidth, kViewHeight, kTopDown, path.c_str(), 1);
+        ASSERT_TRUE(again) << again.message();
+        Walk(engine);
+        EXPECT_TRUE(Pixels(engine) == oneThread) << "three threads draw the walk differently";
+        engine.SetRenderThreads(1);
       } else {
         EXPECT_FALSE(engine.IsLoaded());
         EXPECT_TRUE(NamesFileOrEntry(status.message(), path))

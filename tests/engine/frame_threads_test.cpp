@@ -18,7 +18,10 @@
 #include "engine/keyboard_controls.h"
 #include "keys_script.h"
 #include "render/canvas.h"
+#include "render/frame_threads.h"
+#include "render/render_fixture.h"
 #include "render/render_state.h"
+#include "render/sector_renderer.h"
 #include "support/archive_builder.h"
 #include "world/bitmap_object.h"
 #include "world/camera.h"
@@ -135,6 +138,64 @@ TEST_P(FrameThreadsTest, EveryFrameAndTheWorldAreThoseOfOneThread) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, FrameThreadsTest, ::testing::Values(2, 3, 8, 15));
+
+// A 4 × 4 grid of 100-unit rooms in three sectors of different floors and ceilings, so that
+// every opening between rooms of two sectors has steps: a camera standing exactly on a corner or
+// on the line of such an opening sees both of its sides face it, the case where projecting one
+// side rewrites what the other side draws with, so the strips draw the list so far before it
+// (these views make them do so a few hundred times).
+test::MapBuilder SteppedGrid() {
+  test::MapBuilder map;
+  map.AddSquareGrid(4, 4, 100, -200, -200);
+  std::vector<uint32_t> sectorOf(map.regions.size(), 0);
+  for (int32_t k = 1; k <= 2; ++k) {
+    test::MapBuilder::SectorRecord stepped = test::SectorOf(-8 * k, 128 - 24 * k);
+    for (uint32_t r = 0; r < map.regions.size(); ++r) {
+      if ((r + r / 4) % 3 == static_cast<uint32_t>(k)) {
+        stepped.regions.push_back(r);
+        sectorOf[r] = static_cast<uint32_t>(k);
+      }
+    }
+    map.AddSector(stepped);  // listed later, so it is the sector of its regions
+  }
+  for (uint32_t r = 0; r < map.regions.size(); ++r) {
+    for (uint32_t w : map.regions[r]) {
+      auto& wall = map.walls[w];
+      if (wall.type == 2 && sectorOf[wall.region] != sectorOf[r]) {
+        wall.type = 4;
+        wall.sector = sectorOf[wall.region];
+      }
+    }
+  }
+  return map;
+}
+
+TEST(FrameThreadsOnLines, ACameraOnTheCornersAndLinesOfOpeningsSeesTheFrameOfOneThread) {
+  test::RenderFixture world(SteppedGrid(), 320, 200);
+  FrameThreads three(3);
+  FrameThreads fifteen(15);
+  const std::pair<int32_t, int32_t> places[] = {{0, 0},    {-100, 100}, {100, -100}, {0, 50},
+                                                {50, 100}, {-100, -37}, {1, 0}};
+  for (const auto& [x, z] : places) {
+    world.camera.MoveTo(x, z, false);
+    ASSERT_EQ(world.camera.x, x);
+    for (int32_t yaw = 0; yaw < 2048; yaw += 32) {
+      SCOPED_TRACE(testing::Message() << "at " << x << "," << z << ", yaw " << yaw);
+      world.Place(x, 40, z, yaw,
+                  static_cast<uint32_t>(world.camera.region - world.map.regions.data()));
+      world.Draw();
+      const std::vector<uint8_t> one(
+          world.canvas.pixels, world.canvas.pixels + world.canvas.width * world.canvas.height);
+      for (FrameThreads* pool : {&three, &fifteen}) {
+        std::fill(world.canvas.pixels,
+                  world.canvas.pixels + world.canvas.width * world.canvas.height, test::kUnpainted);
+        DrawFrame(world.camera, world.canvas, nullptr, pool);
+        ASSERT_TRUE(std::equal(one.begin(), one.end(), world.canvas.pixels))
+            << pool->Threads() << " threads";
+      }
+    }
+  }
+}
 
 // One thread makes no pool; 0 asks for one per core.
 TEST(RenderThreads, OneThreadMakesNoPoolAndZeroOnePerCore) {
