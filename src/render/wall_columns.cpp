@@ -165,59 +165,49 @@ int32_t WallLight(int32_t depth, int32_t zMax, int32_t intensity) {
   four(lastGroup, lastAt);
 }
 
-// One column of a wall slab: rows texels of a texture column from out down; v and s are 8.16
-// (texel row of the first pixel, texel rows per screen row).
+// One column of a wall slab: rows texels of a texture column from out down. The texel row is
+// the top 7 bits of at (texel rows in 0.32: the 8.16 texel row shifted up by 9, whose bits
+// 16 to 22 are the row, and shifting before or after the additions gives the same bits), which
+// rises by step a screen row.
 struct WallStrip {
   uint8_t* out;
   int32_t rows;
   const uint8_t* column;
   const uint8_t* light;  // the colour table's row of the column's light level
-  uint32_t v;
-  uint32_t s;
+  uint32_t at;
+  uint32_t step;
 
-  // Rows [from, from + count): a band of a batched column.
-  void Fill(ptrdiff_t stride, int32_t from, int32_t count) const {
-    Texels texels(*this);
-    uint8_t* p = out + from * stride;
-    uint32_t at = texels.Start(from);
+  // The next count rows of a batched column, from out on; out and at move past them.
+  void FillBand(ptrdiff_t stride, int32_t count) {
+    // Locals: the byte stores could alias the strip, which would make the compiler reload every
+    // member after every pixel.
+    const uint8_t* const texels = column;
+    const uint8_t* const lit = light;
+    const uint32_t st = step;
+    const auto texel = [texels, lit](uint32_t a) { return lit[size_t{texels[a >> 25]} << 8]; };
+    uint8_t* p = out;
+    uint32_t a = at;
     for (; count >= 4; count -= 4) {
-      texels.Four(p, stride, at);
-      at += 4 * texels.step;
+      p[0] = texel(a);
+      p[stride] = texel(a + st);
+      p[2 * stride] = texel(a + 2 * st);
+      p[3 * stride] = texel(a + 3 * st);
+      a += 4 * st;
       p += 4 * stride;
     }
     for (; count > 0; --count) {
-      *p = texels.At(at);
-      at += texels.step;
+      *p = texel(a);
+      a += st;
       p += stride;
     }
+    out = p;
+    at = a;
   }
 
   // All rows, for a column drawn at once.
   void FillColumn(ptrdiff_t stride) const {
-    FillWallColumn(out, stride, rows, column, light, v << 9, s << 9);
+    FillWallColumn(out, stride, rows, column, light, at, step);
   }
-
- private:
-  // The strip's pointers and step as locals of the fill: the byte stores could alias the strip,
-  // which would make the compiler reload every member after every pixel.
-  struct Texels {
-    const uint8_t* column;
-    const uint8_t* lit;
-    uint32_t v;
-    // The texel row is bits 16 to 22 of v; shifted up by 9 they are the top 7 bits, read with
-    // one shift. Shifting before or after the additions gives the same bits.
-    uint32_t step;
-    explicit Texels(const WallStrip& strip)
-        : column(strip.column), lit(strip.light), v(strip.v), step(strip.s << 9) {}
-    uint32_t Start(int32_t row) const { return (v << 9) + static_cast<uint32_t>(row) * step; }
-    uint8_t At(uint32_t at) const { return lit[size_t{column[at >> 25]} << 8]; }
-    void Four(uint8_t* p, ptrdiff_t stride, uint32_t at) const {
-      p[0] = At(at);
-      p[stride] = At(at + step);
-      p[2 * stride] = At(at + 2 * step);
-      p[3 * stride] = At(at + 3 * step);
-    }
-  };
 };
 
 // The per-wall constants of DrawWallSlab and the set-up of one of its columns.
@@ -264,8 +254,8 @@ class SlabTexturing {
                      rows,
                      columns[u],
                      colorTable + WallLight(depth, zMax, intensity),
-                     static_cast<uint32_t>(v),
-                     static_cast<uint32_t>(s)};
+                     static_cast<uint32_t>(v) << 9,
+                     static_cast<uint32_t>(s) << 9};
   }
 
  private:
