@@ -10,13 +10,15 @@
 
 namespace vavodor {
 
-// Strip: a column of rows pixels; its Fill(stride, from, count) draws rows [from, from + count),
-// and FillColumn(stride) all of them.
+// Strip: a column of rows pixels; its FillBand(stride, count) draws its next count rows and moves
+// on past them, and FillColumn(stride) draws all of them.
 template <typename Strip>
 class ColumnBatch {
  public:
   static constexpr int32_t kColumns = 8;
-  static constexpr int32_t kBandRows = 16;
+  // Rows a band: 64 lines of the frame for a batch, which stay in the first-level cache with the
+  // texture columns and colour rows the batch reads.
+  static constexpr int32_t kBandRows = 64;
   // A column shorter than this leaves its lines in the first-level cache for the next column
   // anyway; it is drawn at once.
   static constexpr int32_t kBatchedRows = 256;
@@ -42,9 +44,9 @@ class ColumnBatch {
       most = std::max(most, strips[i].rows);
     for (int32_t from = 0; from < most; from += kBandRows) {
       for (int32_t i = 0; i < count; ++i) {
-        const Strip& s = strips[i];
+        Strip& s = strips[i];
         if (s.rows > from)
-          s.Fill(stride, from, std::min(kBandRows, s.rows - from));
+          s.FillBand(stride, std::min(kBandRows, s.rows - from));
       }
     }
     count = 0;

@@ -81,12 +81,14 @@ int32_t ClipPass(const Ring& in, PolygonPoint* out, int32_t room, Inside inside,
 }
 
 // Runs one pass from ring into whichever buffer does not hold it; false when the polygon is
-// gone (fewer than three vertices) or does not fit.
+// gone (fewer than three vertices) or does not fit. mayClip is false when no vertex of the
+// polygon given to the clipper lies outside the pass's line: then none of ring does either, as a
+// cut point lies between the ends of its edge, or on a line inside this one.
 template <typename Inside, typename Cut>
-bool Pass(Ring& ring, std::vector<PolygonPoint>& a, std::vector<PolygonPoint>& b, Inside inside,
-          Cut cut) {
+bool Pass(Ring& ring, std::vector<PolygonPoint>& a, std::vector<PolygonPoint>& b, bool mayClip,
+          Inside inside, Cut cut) {
   const int32_t room = static_cast<int32_t>(a.size());
-  if (AllInside(ring, inside)) {
+  if (!mayClip || AllInside(ring, inside)) {
     if (ring.count > room)
       return false;
     ring.first = ring.first == 0 ? ring.count - 1 : ring.first - 1;
@@ -98,6 +100,12 @@ bool Pass(Ring& ring, std::vector<PolygonPoint>& a, std::vector<PolygonPoint>& b
   return n >= 3;
 }
 
+// Outcode bits: the vertex lies outside the window's left, right, top or bottom line.
+constexpr uint32_t kLeft = 1;
+constexpr uint32_t kRight = 2;
+constexpr uint32_t kTop = 4;
+constexpr uint32_t kBottom = 8;
+
 }  // namespace
 
 int32_t ClipPolygon(Canvas& canvas, const PolygonPoint* points, int32_t count,
@@ -108,20 +116,34 @@ int32_t ClipPolygon(Canvas& canvas, const PolygonPoint* points, int32_t count,
   const int32_t x1 = window.right * 1024;
   const int32_t y0 = window.top * 1024;
   const int32_t y1 = window.bottom * 1024;
+  // The window lines that some vertex lies outside of, and those that every vertex does. A
+  // polygon wholly outside one line ends with 0 in that line's pass, whatever the passes before
+  // it do: their cut points lie between the ends of an edge, or on a line at least as far out.
+  uint32_t someOutside = 0;
+  uint32_t allOutside = kLeft | kRight | kTop | kBottom;
+  for (int32_t i = 0; i < count; ++i) {
+    const PolygonPoint p = points[i];
+    const uint32_t code = (p.x < x0 ? kLeft : 0u) | (p.x >= x1 ? kRight : 0u) |
+                          (p.y < y0 ? kTop : 0u) | (p.y >= y1 ? kBottom : 0u);
+    someOutside |= code;
+    allOutside &= code;
+  }
+  if (allOutside != 0)
+    return 0;
   std::vector<PolygonPoint>& a = canvas.clipBufferA;
   std::vector<PolygonPoint>& b = canvas.clipBufferB;
   Ring ring{points, count, 0};
   if (!Pass(
-          ring, b, a, [x0](PolygonPoint p) { return p.x >= x0; },
+          ring, b, a, (someOutside & kLeft) != 0, [x0](PolygonPoint p) { return p.x >= x0; },
           [x0, rule](PolygonPoint p, PolygonPoint q) { return CutAtX(p, q, x0, rule); }) ||
       !Pass(
-          ring, a, b, [x1](PolygonPoint p) { return p.x < x1; },
+          ring, a, b, (someOutside & kRight) != 0, [x1](PolygonPoint p) { return p.x < x1; },
           [x1, rule](PolygonPoint p, PolygonPoint q) { return CutAtX(p, q, x1, rule); }) ||
       !Pass(
-          ring, b, a, [y0](PolygonPoint p) { return p.y >= y0; },
+          ring, b, a, (someOutside & kTop) != 0, [y0](PolygonPoint p) { return p.y >= y0; },
           [y0, rule](PolygonPoint p, PolygonPoint q) { return CutAtY(p, q, y0, rule); }) ||
       !Pass(
-          ring, a, b, [y1](PolygonPoint p) { return p.y < y1; },
+          ring, a, b, (someOutside & kBottom) != 0, [y1](PolygonPoint p) { return p.y < y1; },
           [y1, rule](PolygonPoint p, PolygonPoint q) { return CutAtY(p, q, y1, rule); })) {
     return 0;
   }

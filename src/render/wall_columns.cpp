@@ -68,7 +68,10 @@ class EdgeStepper {
 template <typename DrawColumn>
 void ForEachWallColumn(const Wall& wall, int32_t topL, int32_t topR, int32_t botL, int32_t botR,
                        DrawColumn draw) {
-  const ClipWindow& w = renderState.clipWindow;
+  // Copies: every pixel store could alias the render state, which would reload them per column.
+  const ClipWindow w = renderState.clipWindow;
+  const int32_t columnsLeft = renderState.columnsLeft;
+  const int32_t columnsRight = renderState.columnsRight;
   const int32_t l = wall.screenLeft;
   const int32_t r = wall.screenRight;
   if (w.right <= l || w.left >= r)
@@ -93,13 +96,13 @@ void ForEachWallColumn(const Wall& wall, int32_t topL, int32_t topR, int32_t bot
   EdgeStepper top(topL, topR, n);
   EdgeStepper bottom(botL, botR, n);
   // A strip of the frame steps the edges as the whole wall does and draws only its columns.
-  if (start < renderState.columnsLeft) {
-    const int32_t k = std::min(renderState.columnsLeft, end) - start;
+  if (start < columnsLeft) {
+    const int32_t k = std::min(columnsLeft, end) - start;
     top = top.Skipped(k);
     bottom = bottom.Skipped(k);
     start += k;
   }
-  end = std::min(end, renderState.columnsRight);
+  end = std::min(end, columnsRight);
   for (int32_t c = start; c < end; ++c, top.Step(), bottom.Step()) {
     const int32_t t = top.Value();
     const int32_t b = bottom.Value();
@@ -125,88 +128,98 @@ int32_t WallLight(int32_t depth, int32_t zMax, int32_t intensity) {
   return light;
 }
 
-// One column of a wall slab: rows texels of a texture column from out down; v and s are 8.16
-// (texel row of the first pixel, texel rows per screen row).
+// One column of rows pixels from out down, the texel row of each being the top 7 bits of at
+// (texel rows in 0.32, rising by step a row). Its last four pixels are one group, which may
+// overlap the group before it: the pixels they share are written twice with the same values, and
+// no remainder loop mispredicts at the end of every column. Out of line, so that the column loop
+// around it keeps its edge steppers in registers and the pixel loop has registers of its own.
+[[gnu::noinline]] void FillWallColumn(uint8_t* p, ptrdiff_t stride, int32_t rows,
+                                      const uint8_t* column, const uint8_t* lit, uint32_t at,
+                                      uint32_t step) {
+  const auto texel = [column, lit](uint32_t a) { return lit[size_t{column[a >> 25]} << 8]; };
+  if (rows < 4) {
+    for (; rows > 0; --rows) {
+      *p = texel(at);
+      at += step;
+      p += stride;
+    }
+    return;
+  }
+  const ptrdiff_t stride3 = 3 * stride;
+  const ptrdiff_t stride4 = 4 * stride;
+  const int32_t last = rows - 4;
+  uint8_t* const lastGroup = p + last * stride;
+  const uint32_t lastAt = at + static_cast<uint32_t>(last) * step;
+  const uint32_t step2 = 2 * step;
+  const uint32_t step3 = 3 * step;
+  const uint32_t step4 = 4 * step;
+  const auto four = [&](uint8_t* q, uint32_t a) {
+    q[0] = texel(a);
+    q[stride] = texel(a + step);
+    q[2 * stride] = texel(a + step2);
+    q[stride3] = texel(a + step3);
+  };
+  // The groups before the last one.
+  for (int32_t groups = (rows - 1) >> 2; groups > 0; --groups) {
+    four(p, at);
+    at += step4;
+    p += stride4;
+  }
+  four(lastGroup, lastAt);
+}
+
+// One column of a wall slab: rows texels of a texture column from out down. The texel row is
+// the top 7 bits of at (texel rows in 0.32: the 8.16 texel row shifted up by 9, whose bits
+// 16 to 22 are the row, and shifting before or after the additions gives the same bits), which
+// rises by step a screen row.
 struct WallStrip {
   uint8_t* out;
   int32_t rows;
   const uint8_t* column;
   const uint8_t* light;  // the colour table's row of the column's light level
-  uint32_t v;
-  uint32_t s;
+  uint32_t at;
+  uint32_t step;
 
-  // Rows [from, from + count): a band of a batched column.
-  void Fill(ptrdiff_t stride, int32_t from, int32_t count) const {
-    Texels texels(*this);
-    uint8_t* p = out + from * stride;
-    uint32_t at = texels.Start(from);
+  // The next count rows of a batched column, from out on; out and at move past them.
+  void FillBand(ptrdiff_t stride, int32_t count) {
+    // Locals: the byte stores could alias the strip, which would make the compiler reload every
+    // member after every pixel.
+    const uint8_t* const texels = column;
+    const uint8_t* const lit = light;
+    const uint32_t st = step;
+    const auto texel = [texels, lit](uint32_t a) { return lit[size_t{texels[a >> 25]} << 8]; };
+    uint8_t* p = out;
+    uint32_t a = at;
     for (; count >= 4; count -= 4) {
-      texels.Four(p, stride, at);
-      at += 4 * texels.step;
+      p[0] = texel(a);
+      p[stride] = texel(a + st);
+      p[2 * stride] = texel(a + 2 * st);
+      p[3 * stride] = texel(a + 3 * st);
+      a += 4 * st;
       p += 4 * stride;
     }
     for (; count > 0; --count) {
-      *p = texels.At(at);
-      at += texels.step;
+      *p = texel(a);
+      a += st;
       p += stride;
     }
+    out = p;
+    at = a;
   }
 
-  // All rows, for a column drawn at once. Its last four pixels are one group, which may overlap
-  // the group before it: the pixels they share are written twice with the same values, and no
-  // remainder loop mispredicts at the end of every column.
+  // All rows, for a column drawn at once.
   void FillColumn(ptrdiff_t stride) const {
-    Texels texels(*this);
-    uint8_t* p = out;
-    uint32_t at = texels.Start(0);
-    int32_t count = rows;
-    if (count < 4) {
-      for (; count > 0; --count) {
-        *p = texels.At(at);
-        at += texels.step;
-        p += stride;
-      }
-      return;
-    }
-    const int32_t last = count - 4;
-    uint8_t* const lastGroup = p + last * stride;
-    const uint32_t lastAt = at + static_cast<uint32_t>(last) * texels.step;
-    for (; count > 4; count -= 4) {
-      texels.Four(p, stride, at);
-      at += 4 * texels.step;
-      p += 4 * stride;
-    }
-    texels.Four(lastGroup, stride, lastAt);
+    FillWallColumn(out, stride, rows, column, light, at, step);
   }
-
- private:
-  // The strip's pointers and step as locals of the fill: the byte stores could alias the strip,
-  // which would make the compiler reload every member after every pixel.
-  struct Texels {
-    const uint8_t* column;
-    const uint8_t* lit;
-    uint32_t v;
-    // The texel row is bits 16 to 22 of v; shifted up by 9 they are the top 7 bits, read with
-    // one shift. Shifting before or after the additions gives the same bits.
-    uint32_t step;
-    explicit Texels(const WallStrip& strip)
-        : column(strip.column), lit(strip.light), v(strip.v), step(strip.s << 9) {}
-    uint32_t Start(int32_t row) const { return (v << 9) + static_cast<uint32_t>(row) * step; }
-    uint8_t At(uint32_t at) const { return lit[size_t{column[at >> 25]} << 8]; }
-    void Four(uint8_t* p, ptrdiff_t stride, uint32_t at) const {
-      p[0] = At(at);
-      p[stride] = At(at + step);
-      p[2 * stride] = At(at + 2 * step);
-      p[3 * stride] = At(at + 3 * step);
-    }
-  };
 };
 
 // The per-wall constants of DrawWallSlab and the set-up of one of its columns.
 class SlabTexturing {
  public:
   SlabTexturing(const Wall& wall, int32_t high, int32_t low)
-      : canvas(*renderState.canvas),
+      : rays(renderState.canvas->columnTable.data()),
+        rowStarts(renderState.canvas->rowTable.data()),
+        colorTable(renderState.canvas->colorTable),
         columns(WallColumns(wall.texture.bitmap)),
         windowTop(renderState.clipWindow.top),
         intensity(renderState.currentSector->intensity),
@@ -223,7 +236,7 @@ class SlabTexturing {
 
   WallStrip Strip(int32_t c, int32_t top, int32_t bottom, int32_t first, int32_t rows) const {
     // Where the column's ray meets the wall: t is the 16.16 fraction of the way from camera1.
-    const ColumnRay ray = canvas.columnTable[c];
+    const ColumnRay ray = rays[c];
     const int32_t den = ray.cx * dz - ray.f * dx;
     int32_t t = 0;
     int32_t u = 0;
@@ -240,16 +253,19 @@ class SlabTexturing {
       v += (windowTop - (top >> 10)) * s;
     v >>= 8;
     s >>= 8;
-    return WallStrip{canvas.rowTable[first] + c,
+    return WallStrip{rowStarts[first] + c,
                      rows,
                      columns[u],
-                     canvas.colorTable + WallLight(depth, zMax, intensity),
-                     static_cast<uint32_t>(v),
-                     static_cast<uint32_t>(s)};
+                     colorTable + WallLight(depth, zMax, intensity),
+                     static_cast<uint32_t>(v) << 9,
+                     static_cast<uint32_t>(s) << 9};
   }
 
  private:
-  const Canvas& canvas;
+  // The canvas's tables, held here: a pixel store could alias the canvas.
+  const ColumnRay* rays;
+  uint8_t* const* rowStarts;
+  const uint8_t* colorTable;
   const uint8_t* const* columns;
   int32_t windowTop;
   int32_t intensity;

@@ -118,10 +118,17 @@ TEST(FastPaths, TheClipperGivesThePlainAlgorithmsVertices) {
     for (int32_t trial = 0; trial < 20000; ++trial) {
       const bool convex = trial % 2 == 0;
       const Polygon p = RandomPolygon(random, convex);
-      const ClipWindow w{std::uniform_int_distribution<int32_t>(0, 150)(random),
-                         std::uniform_int_distribution<int32_t>(0, 90)(random),
-                         std::uniform_int_distribution<int32_t>(160, 320)(random),
-                         std::uniform_int_distribution<int32_t>(100, 200)(random)};
+      // Every fourth window has its sides anywhere, as narrowing through openings leaves them:
+      // slivers, and empty windows whose right or bottom side is not past the other one.
+      const bool anyShape = trial % 4 == 3;
+      std::uniform_int_distribution<int32_t> across(0, 320);
+      std::uniform_int_distribution<int32_t> down(0, 200);
+      const ClipWindow w =
+          anyShape ? ClipWindow{across(random), down(random), across(random), down(random)}
+                   : ClipWindow{std::uniform_int_distribution<int32_t>(0, 150)(random),
+                                std::uniform_int_distribution<int32_t>(0, 90)(random),
+                                std::uniform_int_distribution<int32_t>(160, 320)(random),
+                                std::uniform_int_distribution<int32_t>(100, 200)(random)};
       const Polygon expected = PlainClip(p, w, regions);
       const int32_t n = static_cast<int32_t>(p.size());
       const int32_t result = regions ? target.canvas.ClipRegionPolygon(p.data(), n, w)
