@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace vavodor {
 
 namespace {
 
-// Strip edges fall on multiples of this many columns, so that two threads rarely share a cache
-// line of a row.
-constexpr int32_t kStripGrain = 16;
+// Strip edges fall where a cache line of a row begins, so that two threads never write one line
+// (of every row, when rows are whole lines apart, as at the usual widths): a line written by two
+// cores goes back and forth between them at every pixel, which costs more than the strips gain.
+constexpr int32_t kLineBytes = 64;
 // Each frame's measure counts this much in the cost per column; the rest is the older frames'.
 constexpr double kNewCostShare = 0.5;
 // A waiting thread checks this many times (some 100 µs) before it yields or sleeps: the list of
@@ -60,7 +62,7 @@ FrameThreads::~FrameThreads() {
 }
 
 void FrameThreads::Begin(Canvas& frame, StripJob newJob, void* context) {
-  Balance(frame.width);
+  Balance(frame);
   frameCanvas = &frame;
   job = newJob;
   jobContext = context;
@@ -100,13 +102,24 @@ void FrameThreads::Work(int32_t worker) {
   }
 }
 
-void FrameThreads::Balance(int32_t width) {
-  // The cost is kept per group of kStripGrain columns, where strip edges may fall; the last
-  // group may be narrower.
-  const int32_t groups = std::max(width, 0) / kStripGrain + (width % kStripGrain != 0 ? 1 : 0);
-  if (static_cast<int32_t>(groupCost.size()) != groups || canvasWidth != width) {
+int32_t FrameThreads::GroupStart(int32_t group) const {
+  if (group <= 0)
+    return 0;
+  return std::min(canvasWidth, firstEdge + (group - 1) * kLineBytes);
+}
+
+void FrameThreads::Balance(const Canvas& frame) {
+  const int32_t width = std::max(frame.width, 0);
+  // The first column whose pixel starts a cache line; the first group ends there.
+  const auto phase = static_cast<int32_t>(
+      (kLineBytes - reinterpret_cast<uintptr_t>(frame.pixels) % kLineBytes) % kLineBytes);
+  const int32_t first = phase == 0 ? kLineBytes : phase;
+  const int32_t groups = width <= first ? 1 : 2 + (width - first - 1) / kLineBytes;
+  if (static_cast<int32_t>(groupCost.size()) != groups || canvasWidth != width ||
+      firstEdge != first) {
     groupCost.assign(static_cast<size_t>(groups), 1.0);  // no measure yet: equal strips
     canvasWidth = width;
+    firstEdge = first;
   }
   double total = 0;
   for (double c : groupCost)
@@ -122,12 +135,13 @@ void FrameThreads::Balance(int32_t width) {
       ++group;
     }
     bounds[static_cast<size_t>(i)] =
-        std::clamp(group * kStripGrain, bounds[static_cast<size_t>(i) - 1], width);
+        std::clamp(GroupStart(group), bounds[static_cast<size_t>(i) - 1], width);
   }
   bounds[static_cast<size_t>(threads)] = width;
 }
 
 void FrameThreads::Measure() {
+  const auto groups = static_cast<int32_t>(groupCost.size());
   for (int32_t i = 0; i < threads; ++i) {
     const int32_t left = StripLeft(i);
     const int32_t right = StripRight(i);
@@ -135,8 +149,10 @@ void FrameThreads::Measure() {
       continue;
     const double perColumn =
         static_cast<double>(stripTime[static_cast<size_t>(i)]) / (right - left);
-    for (int32_t g = left / kStripGrain; g * kStripGrain < right; ++g) {
-      const int32_t columns = std::min(right, (g + 1) * kStripGrain) - g * kStripGrain;
+    for (int32_t g = 0; g < groups; ++g) {
+      const int32_t columns = std::min(right, GroupStart(g + 1)) - std::max(left, GroupStart(g));
+      if (columns <= 0)
+        continue;
       double& cost = groupCost[static_cast<size_t>(g)];
       cost = cost * (1 - kNewCostShare) + perColumn * columns * kNewCostShare;
     }

@@ -9,7 +9,8 @@
 //
 // The strips follow the work: each strip's time from the start of the frame to its end is
 // measured, and the next frame's strips split the columns so that each gets an equal share of
-// the cost per column measured (by groups of 16 columns, averaged over the last frames); the
+// the cost per column measured (by groups of columns that end where a cache line of a row does,
+// averaged over the last frames); the
 // first strip's time includes the walk. A pool of one thread is never made: with one thread the
 // frame is drawn as before.
 #pragma once
@@ -52,8 +53,10 @@ class FrameThreads {
 
  private:
   void Work(int32_t worker);
-  // Splits width columns into strips of equal measured cost.
-  void Balance(int32_t width);
+  // Splits the frame's columns into strips of equal measured cost.
+  void Balance(const Canvas& frame);
+  // The first column of a group of columns; groups end where cache lines of a row do.
+  int32_t GroupStart(int32_t group) const;
   void Measure();
 
   int32_t threads;
@@ -62,6 +65,7 @@ class FrameThreads {
   std::vector<int32_t> bounds;                    // Threads() + 1 column edges
   std::vector<double> groupCost;   // ns per group of columns (frame_threads.cpp), smoothed
   int32_t canvasWidth = -1;        // the columns groupCost is of
+  int32_t firstEdge = 0;           // the column where the second group begins
   std::vector<int64_t> stripTime;  // ns from Begin to the end of each strip
   int64_t beginNs = 0;
   Canvas* frameCanvas = nullptr;

@@ -197,6 +197,39 @@ TEST(FrameThreadsOnLines, ACameraOnTheCornersAndLinesOfOpeningsSeesTheFrameOfOne
   }
 }
 
+// Two strips never write one cache line of a row: every inner strip edge is a column whose pixel
+// starts a line, whatever the frame's address, and the strips still cover every column once.
+TEST(FrameThreadsStrips, EdgesFallWhereCacheLinesOfARowBegin) {
+  for (const int32_t width : {320, 640, 1920}) {
+    for (const int32_t offset : {0, 4, 16, 48}) {
+      SCOPED_TRACE(testing::Message() << width << " wide, " << offset << " bytes past a line");
+      std::vector<uint8_t> memory(static_cast<size_t>(width) * 8 + 128);
+      const auto misalign = reinterpret_cast<uintptr_t>(memory.data()) % 64;
+      uint8_t* pixels = memory.data() + (64 - misalign) % 64 + offset;
+      Canvas canvas;
+      canvas.width = width;
+      canvas.height = 8;
+      canvas.pixels = pixels;
+      FrameThreads pool(8);
+      for (int32_t frame = 0; frame < 3; ++frame) {
+        pool.Begin(
+            canvas, [](void*, int32_t, Canvas&, int32_t, int32_t) {}, nullptr);
+        pool.Finish();
+        EXPECT_EQ(pool.StripLeft(0), 0);
+        EXPECT_EQ(pool.StripRight(pool.Threads() - 1), width);
+        for (int32_t i = 1; i < pool.Threads(); ++i) {
+          const int32_t edge = pool.StripLeft(i);
+          EXPECT_EQ(edge, pool.StripRight(i - 1));
+          if (edge > 0 && edge < width) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(pixels + edge) % 64, 0u) << "edge " << edge;
+          }
+        }
+      }
+      canvas.pixels = nullptr;
+    }
+  }
+}
+
 // One thread makes no pool; 0 asks for one per core.
 TEST(RenderThreads, OneThreadMakesNoPoolAndZeroOnePerCore) {
   Engine engine;
