@@ -12,6 +12,10 @@ namespace {
 // (of every row, when rows are whole lines apart, as at the usual widths): a line written by two
 // cores goes back and forth between them at every pixel, which costs more than the strips gain.
 constexpr int32_t kLineBytes = 64;
+// A strip narrower than this costs more to start and wait for than it saves: a frame this many
+// columns wide or less is drawn by one thread, and a wider one by no more threads than it has
+// such strips.
+constexpr int32_t kLeastStripColumns = 64;
 // Each frame's measure counts this much in the cost per column; the rest is the older frames'.
 constexpr double kNewCostShare = 0.5;
 // A waiting thread checks this many times (some 100 µs) before it yields or sleeps: the list of
@@ -102,6 +106,10 @@ void FrameThreads::Work(int32_t worker) {
   }
 }
 
+int32_t FrameThreads::StripsFor(int32_t width) const {
+  return std::clamp(width / kLeastStripColumns, 1, threads);
+}
+
 int32_t FrameThreads::GroupStart(int32_t group) const {
   if (group <= 0)
     return 0;
@@ -124,11 +132,17 @@ void FrameThreads::Balance(const Canvas& frame) {
   double total = 0;
   for (double c : groupCost)
     total += c;
+  // Strips past the last that is used get no columns; their threads draw nothing.
+  const int32_t used = StripsFor(width);
   bounds[0] = 0;
   double sum = 0;
   int32_t group = 0;
   for (int32_t i = 1; i < threads; ++i) {
-    const double share = total * i / threads;
+    if (i >= used) {
+      bounds[static_cast<size_t>(i)] = width;
+      continue;
+    }
+    const double share = total * i / used;
     // The edge goes after the group that brings the sum nearest to the share.
     while (group < groups && sum + groupCost[static_cast<size_t>(group)] / 2 <= share) {
       sum += groupCost[static_cast<size_t>(group)];

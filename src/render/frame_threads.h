@@ -35,6 +35,9 @@ class FrameThreads {
   FrameThreads& operator=(const FrameThreads&) = delete;
 
   int32_t Threads() const { return threads; }
+  // How many strips a frame this many columns wide is drawn in: narrow frames use fewer
+  // threads, and one strip means the frame is best drawn at once, without the pool.
+  int32_t StripsFor(int32_t width) const;
 
   // What a worker does for a frame: draw(context, strip, canvas, left, right) for its strip
   // (1 … Threads() − 1), on a canvas of its own that shares the frame canvas's pixels and tables

@@ -454,8 +454,9 @@ void DrawFrame(Camera& camera, Canvas& canvas, PickBuffer* pick, FrameThreads* t
   camera.Transform(&camera);  // against itself its view position is the origin
   BeginFrame(camera, canvas, pick);
   const ClipWindow whole{0, 0, canvas.width, canvas.height};
-  // A picked frame names its targets in the order they are drawn: it is drawn at once.
-  if (threads == nullptr || pick != nullptr) {
+  // A picked frame names its targets in the order they are drawn: it is drawn at once, as is a
+  // frame too narrow to share.
+  if (threads == nullptr || pick != nullptr || threads->StripsFor(canvas.width) < 2) {
     DrawRegion(*camera.region, *camera.sector, whole);
   } else {
     StripWalk strips(*threads, canvas, *camera.map);

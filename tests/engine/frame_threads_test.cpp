@@ -122,7 +122,8 @@ TEST_P(FrameThreadsTest, EveryFrameAndTheWorldAreThoseOfOneThread) {
       {"worlds/demo/bench.keys", 320, 200, kTopDown},
       {"worlds/demo/bench.keys", 322, 201, kBottomUp},  // a width the strips do not divide
       {"tests/golden/objects.keys", 640, 400, kBottomUp},
-      {"tests/golden/trace.keys", 96, 60, kTopDown},  // fewer columns than 15 strips of 16
+      {"tests/golden/trace.keys", 1280, 240, kTopDown},  // room for 15 strips
+      {"tests/golden/trace.keys", 96, 60, kTopDown},     // too narrow to share: drawn at once
   };
   for (const Walk& walk : walks) {
     SCOPED_TRACE(testing::Message() << walk.keys << " at " << walk.width << "x" << walk.height);
