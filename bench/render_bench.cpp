@@ -218,8 +218,8 @@ void SetSize(benchmark::State& state, Canvas& canvas) {
               TheScene().colours.data(), nullptr);
 }
 
-void BM_RenderFrames(benchmark::State& state) {
-  Scene& scene = TheScene();
+// Draws the scene's path at the benchmark's size, counting ns per pixel.
+void DrawPathPerPixel(benchmark::State& state, Scene& scene) {
   Canvas canvas;
   SetSize(state, canvas);
   scene.Attach(canvas);
@@ -230,6 +230,10 @@ void BM_RenderFrames(benchmark::State& state) {
   }
   state.counters["ns_per_pixel"] = benchmark::Counter(
       static_cast<double>(pixels), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_RenderFrames(benchmark::State& state) {
+  DrawPathPerPixel(state, TheScene());
 }
 
 // The same path inside the maze and inside the maze with ten times as many regions out of sight:
@@ -268,16 +272,7 @@ void BM_RenderScale(benchmark::State& state) {
 
 void BM_RenderFineGrid(benchmark::State& state) {
   static Scene scene(FineGrid(), 48, 40);
-  Canvas canvas;
-  SetSize(state, canvas);
-  scene.Attach(canvas);
-  int64_t pixels = 0;
-  for (auto _ : state) {
-    pixels += scene.DrawPath(canvas);
-    benchmark::DoNotOptimize(canvas.pixels[0]);
-  }
-  state.counters["ns_per_pixel"] = benchmark::Counter(
-      static_cast<double>(pixels), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  DrawPathPerPixel(state, scene);
 }
 
 // The limit: per pixel in memory order, one texel fetch from a 128 × 128 texture, one colour
