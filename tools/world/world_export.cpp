@@ -1,9 +1,5 @@
 #include "world_export.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -26,6 +22,7 @@
 #include "data/res_mgr.h"
 #include "map_writer.h"
 #include "placement.h"
+#include "png_writer.h"
 #include "source_reader.h"
 #include "world/map_format.h"
 #include "world/surface_flags.h"
@@ -227,59 +224,18 @@ struct Exporter {
     return true;
   }
 
-  static void AppendChunk(std::vector<uint8_t>& png, const char* type,
-                          const std::vector<uint8_t>& data) {
-    const auto put32 = [&](uint32_t v) {
-      for (int shift = 24; shift >= 0; shift -= 8)
-        png.push_back(static_cast<uint8_t>(v >> shift));
-    };
-    put32(static_cast<uint32_t>(data.size()));
-    const size_t start = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = start; i < png.size(); ++i) {
-      crc ^= png[i];
-      for (int k = 0; k < 8; ++k)
-        crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    put32(crc ^ 0xFFFFFFFFu);
-  }
-
   // The picture as an indexed PNG whose palette is the world's, which the build takes index for
   // index; sprites mark index 0 transparent.
   bool WriteIndexedPng(const std::string& file, const uint8_t* indices, int w, int h,
                        bool transparentZero) {
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    for (uint32_t v : {static_cast<uint32_t>(w), static_cast<uint32_t>(h)}) {
-      for (int shift = 24; shift >= 0; shift -= 8)
-        header.push_back(static_cast<uint8_t>(v >> shift));
-    }
-    header.insert(header.end(), {8, 3, 0, 0, 0});
-    AppendChunk(png, "IHDR", header);
     std::vector<uint8_t> colours;
     for (const Rgb& c : palette)
       colours.insert(colours.end(), {c.r, c.g, c.b});
-    AppendChunk(png, "PLTE", colours);
-    if (transparentZero)
-      AppendChunk(png, "tRNS", {0});
-    std::vector<uint8_t> rows;
-    rows.reserve((size_t(w) + 1) * h);
-    for (int y = 0; y < h; ++y) {
-      rows.push_back(0);
-      rows.insert(rows.end(), indices + size_t(y) * w, indices + size_t(y + 1) * w);
-    }
-    int length = 0;
-    unsigned char* packed =
-        stbi_zlib_compress(rows.data(), static_cast<int>(rows.size()), &length, 8);
-    if (packed == nullptr) {
+    const std::vector<uint8_t> png = EncodeIndexedPng(w, h, indices, colours, transparentZero);
+    if (png.empty()) {
       Fail(file, "cannot compress the picture");
       return false;
     }
-    AppendChunk(png, "IDAT", std::vector<uint8_t>(packed, packed + length));
-    STBIW_FREE(packed);
-    AppendChunk(png, "IEND", {});
     return WriteBytes(file, png.data(), png.size());
   }
 
@@ -310,14 +266,7 @@ struct Exporter {
       if (transparentZero)
         pixels.push_back(index == 0 ? 0 : 255);
     }
-    std::vector<uint8_t> png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-          auto* bytes = static_cast<std::vector<uint8_t>*>(context);
-          bytes->insert(bytes->end(), static_cast<uint8_t*>(data),
-                        static_cast<uint8_t*>(data) + size);
-        },
-        &png, w, h, channels, pixels.data(), w * channels);
+    const std::vector<uint8_t> png = EncodePng(w, h, channels, pixels.data());
     return WriteBytes(file, png.data(), png.size());
   }
 

@@ -1,7 +1,4 @@
 #include "world_import.h"
-
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -13,6 +10,7 @@
 #include "color_match.h"
 #include "convex_split.h"
 #include "doom_map.h"
+#include "png_writer.h"
 #include "sector_outline.h"
 #include "wad_file.h"
 #include "wad_textures.h"
@@ -449,14 +447,7 @@ class Importer {
 
   bool WritePng(const std::filesystem::path& file, int32_t w, int32_t h, int32_t channels,
                 const std::vector<uint8_t>& pixels) {
-    std::vector<uint8_t> png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-          auto* bytes = static_cast<std::vector<uint8_t>*>(context);
-          bytes->insert(bytes->end(), static_cast<uint8_t*>(data),
-                        static_cast<uint8_t*>(data) + size);
-        },
-        &png, w, h, channels, pixels.data(), w * channels);
+    const std::vector<uint8_t> png = EncodePng(w, h, channels, pixels.data());
     if (png.empty())
       return Fail(file.string() + ": cannot encode the picture");
     return WriteBytes(file, png.data(), png.size());
