@@ -62,6 +62,21 @@ bool BeginTool(const char* title, bool* open) {
   return shown;
 }
 
+bool BeginTrackedTool(UiTrace& trace, const char* title, bool* open, bool& focus, UiRect& rect,
+                      bool& focused) {
+  if (focus) {
+    ImGui::SetNextWindowFocus();
+    focus = false;
+  }
+  if (!BeginTool(title, open)) {
+    return false;
+  }
+  trace.Window(title);
+  rect = CurrentWindowRect();
+  focused = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);
+  return true;
+}
+
 void BeginGroupBox(const char* title) {
   ImGui::BeginGroup();
   openGroups.push_back({ImGui::GetCursorScreenPos(), title});

@@ -12,6 +12,7 @@
 namespace vavodor {
 
 class UiTrace;
+struct UiRect;
 
 namespace dialog_ui {
 
@@ -24,6 +25,11 @@ bool BeginModal(const char* title);
 // A modeless tool window, put in the middle of the window when it appears; *open turns false when
 // its close box is clicked. End it with ImGui::End whatever this returns.
 bool BeginTool(const char* title, bool* open);
+// BeginTool for a window that comes to the front when focus is set, which clears it. While the
+// window shows it goes to the trace, rect gets where it lies and focused whether it has the
+// keyboard focus. End it with ImGui::End whatever this returns.
+bool BeginTrackedTool(UiTrace& trace, const char* title, bool* open, bool& focus, UiRect& rect,
+                      bool& focused);
 
 // A frame with its title on the top edge around what is drawn between the two.
 void BeginGroupBox(const char* title);

@@ -5,33 +5,27 @@
 #pragma once
 
 #include "editor/edit_polygon_dialog.h"
+#include "editor/ui/object_window.h"
 #include "editor/ui/ui_rect.h"
 
 namespace vavodor {
 
-class EditorSession;
-class EditorUiHost;
-
 class EditPolygonUi {
  public:
   // Loads the selection and shows the window; with no polygon object selected a message says so.
-  void Open(EditorSession& session, EditorUiHost& host);
-  bool IsOpen() const { return open; }
+  void Open(EditorSession& session, EditorUiHost& host) { window.Open(session, host); }
+  bool IsOpen() const { return window.IsOpen(); }
   // Where the window lay in the last Draw, and whether it had the keyboard focus.
-  const UiRect& Rect() const { return rect; }
-  bool Focused() const { return focused; }
-  // After an undo or redo, as Edit Bitmap's.
-  void Refresh(EditorSession& session);
+  const UiRect& Rect() const { return window.Rect(); }
+  bool Focused() const { return window.Focused(); }
+  // After an undo or redo: the edits show the object again, or the window hides when the object
+  // left the world.
+  void Refresh(EditorSession& session) { window.Refresh(session); }
   void Draw(EditorSession& session, EditorUiHost& host);
 
  private:
-  void Hide(EditorUiHost& host);
-
-  EditPolygonDialog model;
-  bool open = false;
-  UiRect rect;
-  bool focused = false;
-  bool focus = false;  // comes to the front at the next Draw
+  ObjectWindow<EditPolygonDialog> window{"Edit Polygon", kDeletePolygonQuestion,
+                                         "Polygon object deleted"};
 };
 
 }  // namespace vavodor

@@ -5,25 +5,19 @@
 #pragma once
 
 #include "editor/edit_sector_dialog.h"
+#include "editor/ui/modal_edit_ui.h"
 
 namespace vavodor {
-
-class EditorSession;
-class EditorUiHost;
 
 class EditSectorUi {
  public:
   // Opens on the selected sector; with none selected a message says so and nothing opens.
-  void Open(EditorSession& session, EditorUiHost& host);
-  bool IsOpen() const { return open; }
+  void Open(EditorSession& session, EditorUiHost& host) { dialog.Open(session, host); }
+  bool IsOpen() const { return dialog.IsOpen(); }
   void Draw(EditorSession& session, EditorUiHost& host);
 
  private:
-  void Close(EditorUiHost& host);
-
-  EditSectorDialog model;
-  bool open = false;
-  bool popupOpened = false;
+  ModalEditUi<EditSectorDialog> dialog{"Edit Sector", "Sector changed"};
 };
 
 }  // namespace vavodor

@@ -90,15 +90,8 @@ void TexturesUi::Draw(EditorSession& session, EditorUiHost& host) {
     return;
   }
   bool stayOpen = true;
-  if (focus) {
-    ImGui::SetNextWindowFocus();
-    focus = false;
-  }
-  if (dialog_ui::BeginTool(kTitle, &stayOpen)) {
-    UiTrace& trace = host.Trace();
-    trace.Window(kTitle);
-    rect = CurrentWindowRect();
-    focused = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);
+  UiTrace& trace = host.Trace();
+  if (dialog_ui::BeginTrackedTool(trace, kTitle, &stayOpen, focus, rect, focused)) {
     UpdatePreview(session);
     // The preview frame: a sunken square the picture fills.
     const ImVec2 at = ImGui::GetCursorScreenPos();
