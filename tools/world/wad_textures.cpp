@@ -110,7 +110,7 @@ Status WadTextures::DrawPatch(const std::string& name, int32_t x0, int32_t y0,
         break;
       // Posts in tall patches count their start from the previous one when it does not grow.
       top = delta <= top ? top + delta : delta;
-      if (uint64_t{at} + 4 + d[at + 1] > size)
+      if (uint64_t{at} + 4 > size || uint64_t{at} + 4 + d[at + 1] > size)
         return Status::Error(ref.Describe() + ": a post of column " + std::to_string(c) +
                              " runs past the end of the lump");
       const int32_t length = d[at + 1];
