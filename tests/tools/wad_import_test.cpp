@@ -365,6 +365,7 @@ TEST(WadReader, DamagedTexturesAreRefusedNamingTheLumpAndProblem) {
   const Case cases[] = {
       {"a sound texture", 1, 1, {0, 1, 0, 7, 0, 0xFF}, ""},
       {"a post header cut by the lump's end", 1, 1, {0}, "runs past the end of the lump"},
+      {"a texture too large to hold", 8192, 8192, {0xFF}, "larger than"},
   };
   test::TempDir dir;
   for (const Case& c : cases) {

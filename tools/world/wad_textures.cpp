@@ -10,6 +10,9 @@ constexpr size_t kPaletteBytes = 768;
 constexpr int32_t kFlatSide = 64;
 constexpr size_t kTextureHeader = 22;  // name, masked, width, height, column directory, count
 constexpr size_t kPatchPlaceSize = 10;
+// Pixels a side; wider than any wall texture a map uses, small enough that a damaged size cannot
+// ask for gigabytes.
+constexpr int32_t kMaxTextureSide = 4096;
 
 int32_t I16(const uint8_t* p) {
   return static_cast<int16_t>(DecodeU16(p));
@@ -136,6 +139,12 @@ Status WadTextures::Texture(const std::string& name, WadPicture& picture) const 
   if (def.width <= 0 || def.height <= 0)
     return Status::Error(def.where + ": it is " + std::to_string(def.width) + " x " +
                          std::to_string(def.height) + " pixels");
+  if (def.width > kMaxTextureSide || def.height > kMaxTextureSide) {
+    return Status::Error(def.where + ": it is " + std::to_string(def.width) + " x " +
+                         std::to_string(def.height) + " pixels, larger than " +
+                         std::to_string(kMaxTextureSide) + " x " +
+                         std::to_string(kMaxTextureSide));
+  }
   picture.width = def.width;
   picture.height = def.height;
   picture.indices.assign(size_t(def.width) * def.height, 0);
