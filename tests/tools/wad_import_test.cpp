@@ -366,6 +366,15 @@ TEST(WadReader, DamagedTexturesAreRefusedNamingTheLumpAndProblem) {
       {"a sound texture", 1, 1, {0, 1, 0, 7, 0, 0xFF}, ""},
       {"a post header cut by the lump's end", 1, 1, {0}, "runs past the end of the lump"},
       {"a texture too large to hold", 8192, 8192, {0xFF}, "larger than"},
+      {"a column of endless empty posts", 1, 1,
+       [] {
+         std::vector<uint8_t> posts;
+         for (int32_t k = 0; k < 4000; ++k)
+           posts.insert(posts.end(), {0, 0, 0, 0});
+         posts.push_back(0xFF);
+         return posts;
+       }(),
+       "more posts than"},
   };
   test::TempDir dir;
   for (const Case& c : cases) {

@@ -100,17 +100,29 @@ Status WadTextures::DrawPatch(const std::string& name, int32_t x0, int32_t y0,
   const int32_t w = DecodeU16(d);
   if (8 + uint64_t(w) * 4 > size)
     return Status::Error(ref.Describe() + ": its column offsets reach past the end of the lump");
+  const int32_t rows = DecodeU16(d + 2);
+  // Posts of a sound column do not overlap, so there are at most as many as rows; the slack
+  // lets empty posts that some tools write through, and the bound keeps a damaged lump whose
+  // columns all share one run of empty posts from taking hours.
+  const int32_t maxPosts = rows + 256;
   for (int32_t c = 0; c < w; ++c) {
     const int32_t x = x0 + c;
+    if (x < 0 || x >= picture.width)
+      continue;
     uint32_t at = DecodeU32(d + 8 + size_t(c) * 4);
     int32_t top = -1;
-    while (true) {
+    for (int32_t posts = 0;; ++posts) {
       if (at >= size)
         return Status::Error(ref.Describe() + ": column " + std::to_string(c) +
                              " runs past the end of the lump");
       const int32_t delta = d[at];
       if (delta == 0xFF)
         break;
+      if (posts == maxPosts) {
+        return Status::Error(ref.Describe() + ": column " + std::to_string(c) +
+                             " has more posts than its picture's " + std::to_string(rows) +
+                             " rows can hold");
+      }
       // Posts in tall patches count their start from the previous one when it does not grow.
       top = delta <= top ? top + delta : delta;
       if (uint64_t{at} + 4 > size || uint64_t{at} + 4 + d[at + 1] > size)
@@ -119,7 +131,7 @@ Status WadTextures::DrawPatch(const std::string& name, int32_t x0, int32_t y0,
       const int32_t length = d[at + 1];
       for (int32_t k = 0; k < length; ++k) {
         const int32_t y = y0 + top + k;
-        if (x >= 0 && x < picture.width && y >= 0 && y < picture.height) {
+        if (y >= 0 && y < picture.height) {
           const size_t i = size_t(y) * picture.width + x;
           picture.indices[i] = d[at + 3 + k];
           picture.opaque[i] = 1;
@@ -142,8 +154,7 @@ Status WadTextures::Texture(const std::string& name, WadPicture& picture) const 
   if (def.width > kMaxTextureSide || def.height > kMaxTextureSide) {
     return Status::Error(def.where + ": it is " + std::to_string(def.width) + " x " +
                          std::to_string(def.height) + " pixels, larger than " +
-                         std::to_string(kMaxTextureSide) + " x " +
-                         std::to_string(kMaxTextureSide));
+                         std::to_string(kMaxTextureSide) + " x " + std::to_string(kMaxTextureSide));
   }
   picture.width = def.width;
   picture.height = def.height;
