@@ -377,6 +377,27 @@ TEST(WadReader, DamagedTexturesAreRefusedNamingTheLumpAndProblem) {
        "more posts than"},
   };
   test::TempDir dir;
+  {
+    // Many directory entries all pointing at one texture's bytes.
+    SCOPED_TRACE("textures that share their bytes");
+    std::vector<uint8_t> texture1;
+    Put32(texture1, 100);
+    for (int32_t k = 0; k < 100; ++k)
+      Put32(texture1, 404);
+    PutName(texture1, "T");
+    for (int32_t v : {0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0})
+      Put16(texture1, v);
+    const std::string file = dir.File("shared.wad");
+    WriteFile(file, Wad({{"PLAYPAL", Playpal()}, {"TEXTURE1", texture1}}));
+    world::WadStack wads;
+    ASSERT_TRUE(wads.Add(file).ok());
+    world::WadTextures textures;
+    const Status status = textures.Load(wads);
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find(file + " lump 1 (TEXTURE1)"), std::string::npos)
+        << status.message();
+    EXPECT_NE(status.message().find("overlap"), std::string::npos) << status.message();
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string file = dir.File("textures.wad");

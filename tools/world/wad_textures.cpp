@@ -65,6 +65,9 @@ Status WadTextures::ReadTextureLump(const WadRef& lump) {
     return Status::Error(lump.Describe() + ": the offsets of " + std::to_string(count) +
                          " textures do not fit in its " + std::to_string(size) + " bytes");
   }
+  // Entries of a sound lump do not overlap, so all their patch lists fit in it once; entries
+  // that share their bytes could otherwise make a small lump ask for gigabytes of patch lists.
+  uint64_t placesRead = 0;
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t at = DecodeU32(d + 4 + size_t{i} * 4);
     const std::string what = lump.Describe() + ": texture " + std::to_string(i);
@@ -78,6 +81,11 @@ Status WadTextures::ReadTextureLump(const WadRef& lump) {
     const int32_t places = DecodeU16(t + 20);
     if (uint64_t{at} + kTextureHeader + uint64_t(places) * kPatchPlaceSize > size)
       return Status::Error(what + " (" + name + "): its patches reach past the end of the lump");
+    placesRead += places;
+    if (placesRead * kPatchPlaceSize > size) {
+      return Status::Error(what + " (" + name +
+                           "): its patches overlap another texture's (the lump is damaged)");
+    }
     for (int32_t k = 0; k < places; ++k) {
       const uint8_t* p = t + kTextureHeader + size_t(k) * kPatchPlaceSize;
       def.patches.push_back(PatchPlace{I16(p), I16(p + 2), DecodeU16(p + 4)});
