@@ -21,6 +21,7 @@
 #include "render/canvas.h"
 #include "support/archive_builder.h"
 #include "wad_file.h"
+#include "wad_textures.h"
 #include "world/camera.h"
 #include "world/map.h"
 #include "world/map_records.h"
@@ -320,6 +321,103 @@ TEST(WadReader, ReadsTheRecordsOfAMap) {
   world::DoomMap missing;
   const Status none = world::ReadDoomMap(wads, "MAP02", missing);
   EXPECT_NE(none.message().find("there is no map MAP02"), std::string::npos) << none.message();
+}
+
+// A picture lump of one column: width 1, height 1, the column's posts at offset 12.
+std::vector<uint8_t> OneColumnPatch(const std::vector<uint8_t>& posts) {
+  std::vector<uint8_t> p;
+  for (int32_t v : {1, 1, 0, 0})
+    Put16(p, v);
+  Put32(p, 12);
+  p.insert(p.end(), posts.begin(), posts.end());
+  return p;
+}
+
+// A WAD of textures built from one patch P, which is stored last in the file, after the
+// directory, so that a read past its end is a read past the file's bytes.
+std::vector<uint8_t> TextureWad(int32_t width, int32_t height, const std::vector<uint8_t>& patch) {
+  std::vector<uint8_t> pnames, texture1;
+  Put32(pnames, 1);
+  PutName(pnames, "P");
+  Put32(texture1, 1);
+  Put32(texture1, 8);
+  PutName(texture1, "T");
+  for (int32_t v : {0, 0, width, height, 0, 0, 1, 0, 0, 0, 0, 0})
+    Put16(texture1, v);
+  std::vector<uint8_t> d = Wad({{"PLAYPAL", Playpal()},
+                                {"PNAMES", pnames},
+                                {"TEXTURE1", texture1},
+                                {"P", std::vector<uint8_t>(patch.size())}});
+  const uint32_t directory = d[8] | (d[9] << 8) | (d[10] << 16) | (d[11] << 24);
+  const uint32_t at = static_cast<uint32_t>(d.size());
+  std::memcpy(&d[directory + 3 * 16], &at, 4);
+  d.insert(d.end(), patch.begin(), patch.end());
+  return d;
+}
+
+TEST(WadReader, DamagedTexturesAreRefusedNamingTheLumpAndProblem) {
+  struct Case {
+    const char* what;
+    int32_t width, height;
+    std::vector<uint8_t> posts;
+    const char* problem;  // "" for a texture that is drawn
+  };
+  const Case cases[] = {
+      {"a sound texture", 1, 1, {0, 1, 0, 7, 0, 0xFF}, ""},
+      {"a post header cut by the lump's end", 1, 1, {0}, "runs past the end of the lump"},
+      {"a texture too large to hold", 8192, 8192, {0xFF}, "larger than"},
+      {"a column of endless empty posts", 1, 1,
+       [] {
+         std::vector<uint8_t> posts;
+         for (int32_t k = 0; k < 4000; ++k)
+           posts.insert(posts.end(), {0, 0, 0, 0});
+         posts.push_back(0xFF);
+         return posts;
+       }(),
+       "more posts than"},
+  };
+  test::TempDir dir;
+  {
+    // Many directory entries all pointing at one texture's bytes.
+    SCOPED_TRACE("textures that share their bytes");
+    std::vector<uint8_t> texture1;
+    Put32(texture1, 100);
+    for (int32_t k = 0; k < 100; ++k)
+      Put32(texture1, 404);
+    PutName(texture1, "T");
+    for (int32_t v : {0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0})
+      Put16(texture1, v);
+    const std::string file = dir.File("shared.wad");
+    WriteFile(file, Wad({{"PLAYPAL", Playpal()}, {"TEXTURE1", texture1}}));
+    world::WadStack wads;
+    ASSERT_TRUE(wads.Add(file).ok());
+    world::WadTextures textures;
+    const Status status = textures.Load(wads);
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find(file + " lump 1 (TEXTURE1)"), std::string::npos)
+        << status.message();
+    EXPECT_NE(status.message().find("overlap"), std::string::npos) << status.message();
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = dir.File("textures.wad");
+    WriteFile(file, TextureWad(c.width, c.height, OneColumnPatch(c.posts)));
+    world::WadStack wads;
+    ASSERT_TRUE(wads.Add(file).ok());
+    world::WadTextures textures;
+    ASSERT_TRUE(textures.Load(wads).ok());
+    world::WadPicture picture;
+    const Status status = textures.Texture("T", picture);
+    if (*c.problem == 0) {
+      ASSERT_TRUE(status.ok()) << status.message();
+      EXPECT_EQ(picture.indices, std::vector<uint8_t>{7});
+      continue;
+    }
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find(file), std::string::npos) << status.message();
+    EXPECT_NE(status.message().find("texture 0 (T)"), std::string::npos) << status.message();
+    EXPECT_NE(status.message().find(c.problem), std::string::npos) << status.message();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

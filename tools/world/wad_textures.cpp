@@ -10,6 +10,9 @@ constexpr size_t kPaletteBytes = 768;
 constexpr int32_t kFlatSide = 64;
 constexpr size_t kTextureHeader = 22;  // name, masked, width, height, column directory, count
 constexpr size_t kPatchPlaceSize = 10;
+// Pixels a side; wider than any wall texture a map uses, small enough that a damaged size cannot
+// ask for gigabytes.
+constexpr int32_t kMaxTextureSide = 4096;
 
 int32_t I16(const uint8_t* p) {
   return static_cast<int16_t>(DecodeU16(p));
@@ -62,6 +65,9 @@ Status WadTextures::ReadTextureLump(const WadRef& lump) {
     return Status::Error(lump.Describe() + ": the offsets of " + std::to_string(count) +
                          " textures do not fit in its " + std::to_string(size) + " bytes");
   }
+  // Entries of a sound lump do not overlap, so all their patch lists fit in it once; entries
+  // that share their bytes could otherwise make a small lump ask for gigabytes of patch lists.
+  uint64_t placesRead = 0;
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t at = DecodeU32(d + 4 + size_t{i} * 4);
     const std::string what = lump.Describe() + ": texture " + std::to_string(i);
@@ -75,6 +81,11 @@ Status WadTextures::ReadTextureLump(const WadRef& lump) {
     const int32_t places = DecodeU16(t + 20);
     if (uint64_t{at} + kTextureHeader + uint64_t(places) * kPatchPlaceSize > size)
       return Status::Error(what + " (" + name + "): its patches reach past the end of the lump");
+    placesRead += places;
+    if (placesRead * kPatchPlaceSize > size) {
+      return Status::Error(what + " (" + name +
+                           "): its patches overlap another texture's (the lump is damaged)");
+    }
     for (int32_t k = 0; k < places; ++k) {
       const uint8_t* p = t + kTextureHeader + size_t(k) * kPatchPlaceSize;
       def.patches.push_back(PatchPlace{I16(p), I16(p + 2), DecodeU16(p + 4)});
@@ -97,26 +108,38 @@ Status WadTextures::DrawPatch(const std::string& name, int32_t x0, int32_t y0,
   const int32_t w = DecodeU16(d);
   if (8 + uint64_t(w) * 4 > size)
     return Status::Error(ref.Describe() + ": its column offsets reach past the end of the lump");
+  const int32_t rows = DecodeU16(d + 2);
+  // Posts of a sound column do not overlap, so there are at most as many as rows; the slack
+  // lets empty posts that some tools write through, and the bound keeps a damaged lump whose
+  // columns all share one run of empty posts from taking hours.
+  const int32_t maxPosts = rows + 256;
   for (int32_t c = 0; c < w; ++c) {
     const int32_t x = x0 + c;
+    if (x < 0 || x >= picture.width)
+      continue;
     uint32_t at = DecodeU32(d + 8 + size_t(c) * 4);
     int32_t top = -1;
-    while (true) {
+    for (int32_t posts = 0;; ++posts) {
       if (at >= size)
         return Status::Error(ref.Describe() + ": column " + std::to_string(c) +
                              " runs past the end of the lump");
       const int32_t delta = d[at];
       if (delta == 0xFF)
         break;
+      if (posts == maxPosts) {
+        return Status::Error(ref.Describe() + ": column " + std::to_string(c) +
+                             " has more posts than its picture's " + std::to_string(rows) +
+                             " rows can hold");
+      }
       // Posts in tall patches count their start from the previous one when it does not grow.
       top = delta <= top ? top + delta : delta;
-      if (uint64_t{at} + 4 + d[at + 1] > size)
+      if (uint64_t{at} + 4 > size || uint64_t{at} + 4 + d[at + 1] > size)
         return Status::Error(ref.Describe() + ": a post of column " + std::to_string(c) +
                              " runs past the end of the lump");
       const int32_t length = d[at + 1];
       for (int32_t k = 0; k < length; ++k) {
         const int32_t y = y0 + top + k;
-        if (x >= 0 && x < picture.width && y >= 0 && y < picture.height) {
+        if (y >= 0 && y < picture.height) {
           const size_t i = size_t(y) * picture.width + x;
           picture.indices[i] = d[at + 3 + k];
           picture.opaque[i] = 1;
@@ -136,6 +159,11 @@ Status WadTextures::Texture(const std::string& name, WadPicture& picture) const 
   if (def.width <= 0 || def.height <= 0)
     return Status::Error(def.where + ": it is " + std::to_string(def.width) + " x " +
                          std::to_string(def.height) + " pixels");
+  if (def.width > kMaxTextureSide || def.height > kMaxTextureSide) {
+    return Status::Error(def.where + ": it is " + std::to_string(def.width) + " x " +
+                         std::to_string(def.height) + " pixels, larger than " +
+                         std::to_string(kMaxTextureSide) + " x " + std::to_string(kMaxTextureSide));
+  }
   picture.width = def.width;
   picture.height = def.height;
   picture.indices.assign(size_t(def.width) * def.height, 0);
