@@ -11,8 +11,10 @@ build=$2
 version=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+trap '[[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 source "$here/installed_files.sh"
+source "$here/../app/own_display.sh"
 
 if ! "$cmake" --install "$build" --prefix "$work/prefix" >"$work/install.out" 2>&1; then
   cat "$work/install.out"
@@ -21,9 +23,10 @@ if ! "$cmake" --install "$build" --prefix "$work/prefix" >"$work/install.out" 2>
 fi
 check_installed "$work/prefix" "$build" "$version"
 
-if ! command -v xvfb-run >/dev/null; then
-  echo "note: xvfb-run is not installed; the program's own search for its world is not run"
+if ! command -v Xvfb >/dev/null; then
+  echo "note: Xvfb is not installed; the program's own search for its world is not run"
 else
+  start_own_display "$work"
   moved=$work/moved/somewhere
   mkdir -p "$(dirname "$moved")"
   mv "$work/prefix" "$moved"
@@ -41,7 +44,7 @@ else
   play_from() {
     local folder=$1
     shift
-    (cd "$folder" && env HOME="$work/home" "$@" xvfb-run -a -s "-screen 0 800x600x24" \
+    (cd "$folder" && env HOME="$work/home" "$@" \
       "$moved/bin/vavodor" --config "$work/config" --exit-after 3 >"$work/run.out" 2>&1)
     echo $?
   }
@@ -64,7 +67,7 @@ else
   cp "$broken" "$work/home/.local/share/vavodor/VAVODOR.REZ"
   status=$(play_from "$work/empty")
   [[ $status == 1 ]] ||
-    fail "without XDG_DATA_HOME, ~/.local/share/vavodor is not preferred to the installed world"
+    fail "without XDG_DATA_HOME, ~/.local/share/vavodor is not preferred to the installed world ($status: $(cat "$work/run.out"))"
 
   # The current folder comes first of all.
   status=$(play_from "$work/cwd-world" XDG_DATA_HOME="$work/xdg")
