@@ -59,6 +59,11 @@ void MarkOnPath(const Region* region, uint8_t on) {
     walk.onPath[static_cast<size_t>(i)] = on;
 }
 
+// Whether the camera is on the wall's front side (or on its line), 32-bit products wrapping.
+bool FacesCamera(const Wall& wall, const Camera& camera) {
+  return (wall.z1 - camera.z) * wall.nz + (wall.x1 - camera.x) * wall.nx >= 0;
+}
+
 // Screen y (22.10) of a plane rel (22.10, relative to the eye) at depth z (22.10).
 int32_t ProjectHeight(int32_t rel, int32_t z) {
   const RenderState& rs = renderState;
@@ -304,9 +309,13 @@ class StripWalk {
   }
 
   void BeforeProjection(const Region& region) {
+    const Camera& camera = *renderState.currentCamera;
     for (const Wall* wall : region.walls) {
+      // A wall turned away from the camera is never projected, so it writes nothing into its
+      // partner: only when both sides face the camera must the strips catch up.
       if (wall->type == kOtherSectorOpening && wall->partner != nullptr &&
-          wall->partner->drawable && wall->regionBeyond != nullptr && Listed(wall->regionBeyond)) {
+          wall->partner->drawable && FacesCamera(*wall, camera) && wall->regionBeyond != nullptr &&
+          Listed(wall->regionBeyond)) {
         Flush();
         return;
       }
@@ -486,8 +495,7 @@ void ProjectWall(Wall& wall, int32_t floorRel, int32_t ceilRel) {
   wall.passable = 0;
   int32_t zA = a.z;
   int32_t zB = b.z;
-  const int32_t side = (wall.z1 - camera.z) * wall.nz + (wall.x1 - camera.x) * wall.nx;
-  if ((zA < kNearDepth && zB < kNearDepth) || side < 0)
+  if ((zA < kNearDepth && zB < kNearDepth) || !FacesCamera(wall, camera))
     return;
   const int32_t canvasRight = rs.canvas->width * 1024;
   int32_t left = 0;
