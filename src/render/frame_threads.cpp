@@ -13,9 +13,13 @@ namespace {
 // cores goes back and forth between them at every pixel, which costs more than the strips gain.
 constexpr int32_t kLineBytes = 64;
 // A strip narrower than this costs more to start and wait for than it saves: a frame this many
-// columns wide or less is drawn by one thread, and a wider one by no more threads than it has
-// such strips.
+// columns wide or less is drawn by one thread, and a wider one in no more strips than it has
+// such widths.
 constexpr int32_t kLeastStripColumns = 64;
+// Strips a frame per thread, at most: more strips even out what the measure does not foresee
+// (a thread woken late, a view that changed), but each strip clips and sets up again every
+// region it shows.
+constexpr int32_t kStripsPerThread = 2;
 // Each frame's measure counts this much in the cost per column; the rest is the older frames'.
 constexpr double kNewCostShare = 0.5;
 // A waiting thread checks this many times (some 100 µs) before it yields or sleeps: the list of
@@ -24,12 +28,6 @@ constexpr double kNewCostShare = 0.5;
 // the walk on a busy machine.
 constexpr int32_t kSpins = 4000;
 
-int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
@@ -37,6 +35,12 @@ void Relax() {
 }
 
 }  // namespace
+
+int64_t StripClockNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 void WaitBriefly(int32_t& spins) {
   if (spins++ < kSpins) {
@@ -48,8 +52,10 @@ void WaitBriefly(int32_t& spins) {
 
 FrameThreads::FrameThreads(int32_t count)
     : threads(std::max(count, 2)),
-      bounds(static_cast<size_t>(threads) + 1, 0),
-      stripTime(static_cast<size_t>(threads), 0) {
+      mostStrips(kStripsPerThread * threads),
+      bounds(static_cast<size_t>(mostStrips) + 1, 0),
+      stripCost(static_cast<size_t>(mostStrips), 0),
+      taken(std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(mostStrips))) {
   for (int32_t i = 1; i < threads; ++i)
     canvases.push_back(std::make_unique<Canvas>());
   workers.reserve(static_cast<size_t>(threads) - 1);
@@ -67,17 +73,63 @@ FrameThreads::~FrameThreads() {
 
 void FrameThreads::Begin(Canvas& frame, StripJob newJob, void* context) {
   Balance(frame);
+  std::fill(stripCost.begin(), stripCost.end(), -1);
   frameCanvas = &frame;
   job = newJob;
   jobContext = context;
-  beginNs = NowNs();
+  for (int32_t i = 0; i < strips; ++i)
+    taken[static_cast<size_t>(i)].store(false, std::memory_order_relaxed);
   unfinished.store(threads - 1, std::memory_order_relaxed);
   generation.fetch_add(1, std::memory_order_release);
   generation.notify_all();
 }
 
+bool FrameThreads::Claim(int32_t strip) {
+  return !taken[static_cast<size_t>(strip)].exchange(true, std::memory_order_relaxed);
+}
+
+int32_t FrameThreads::Take() {
+  for (int32_t strip = 0; strip < strips; ++strip) {
+    if (Claim(strip))
+      return strip;
+  }
+  return -1;
+}
+
+void FrameThreads::Drawn(int32_t strip, int64_t ns) {
+  stripCost[static_cast<size_t>(strip)] = ns;
+}
+
+void FrameThreads::DrawStrip(int32_t strip, Canvas& canvas) {
+  Drawn(strip, job(jobContext, strip, canvas, StripLeft(strip), StripRight(strip)));
+}
+
+void FrameThreads::DrawStrips(int32_t thread, Canvas& canvas) {
+  // The thread's own strips first, in order: their lines of the frame are most likely still
+  // in its cache from the frame before.
+  const int32_t first = HomeStrip(thread);
+  const int32_t end = HomeStrip(thread + 1);
+  for (int32_t strip = first; strip < end; ++strip) {
+    if (Claim(strip))
+      DrawStrip(strip, canvas);
+  }
+  // Then the strips of other threads that nobody has begun (a thread woken late, or slowed),
+  // each thread's last strip first, as their owners go through them in order.
+  for (int32_t k = 1; k < threads; ++k) {
+    const int32_t other = (thread + k) % threads;
+    for (int32_t strip = HomeStrip(other + 1) - 1; strip >= HomeStrip(other); --strip) {
+      if (Claim(strip))
+        DrawStrip(strip, canvas);
+    }
+  }
+}
+
+int32_t FrameThreads::HomeStrip(int32_t thread) const {
+  return static_cast<int32_t>(int64_t{thread} * strips / threads);
+}
+
 void FrameThreads::Finish() {
-  stripTime[0] = NowNs() - beginNs;
+  DrawStrips(0, *frameCanvas);
   for (int32_t spins = 0; unfinished.load(std::memory_order_acquire) != 0;)
     WaitBriefly(spins);
   Measure();
@@ -100,14 +152,13 @@ void FrameThreads::Work(int32_t worker) {
       return;
     Canvas& canvas = *canvases[static_cast<size_t>(worker) - 1];
     canvas.MirrorOf(*frameCanvas);
-    job(jobContext, worker, canvas, StripLeft(worker), StripRight(worker));
-    stripTime[static_cast<size_t>(worker)] = NowNs() - beginNs;
+    DrawStrips(worker, canvas);
     unfinished.fetch_sub(1, std::memory_order_acq_rel);
   }
 }
 
 int32_t FrameThreads::StripsFor(int32_t width) const {
-  return std::clamp(width / kLeastStripColumns, 1, threads);
+  return std::clamp(width / kLeastStripColumns, 1, mostStrips);
 }
 
 int32_t FrameThreads::GroupStart(int32_t group) const {
@@ -132,37 +183,34 @@ void FrameThreads::Balance(const Canvas& frame) {
   double total = 0;
   for (double c : groupCost)
     total += c;
-  // Strips past the last that is used get no columns; their threads draw nothing.
-  const int32_t used = StripsFor(width);
+  strips = StripsFor(width);  // never more than there are groups
   bounds[0] = 0;
   double sum = 0;
   int32_t group = 0;
-  for (int32_t i = 1; i < threads; ++i) {
-    if (i >= used) {
-      bounds[static_cast<size_t>(i)] = width;
-      continue;
-    }
-    const double share = total * i / used;
-    // The edge goes after the group that brings the sum nearest to the share.
+  int32_t edge = 0;  // the group the strip before begins with
+  for (int32_t i = 1; i < strips; ++i) {
+    const double share = total * i / strips;
+    // The edge goes after the group that brings the sum nearest to the share; but every strip
+    // keeps at least one group, as a strip of two cannot be shared out.
     while (group < groups && sum + groupCost[static_cast<size_t>(group)] / 2 <= share) {
       sum += groupCost[static_cast<size_t>(group)];
       ++group;
     }
-    bounds[static_cast<size_t>(i)] =
-        std::clamp(GroupStart(group), bounds[static_cast<size_t>(i) - 1], width);
+    edge = std::clamp(group, edge + 1, groups - (strips - i));
+    bounds[static_cast<size_t>(i)] = std::min(GroupStart(edge), width);
   }
-  bounds[static_cast<size_t>(threads)] = width;
+  bounds[static_cast<size_t>(strips)] = width;
 }
 
 void FrameThreads::Measure() {
   const auto groups = static_cast<int32_t>(groupCost.size());
-  for (int32_t i = 0; i < threads; ++i) {
+  for (int32_t i = 0; i < strips; ++i) {
     const int32_t left = StripLeft(i);
     const int32_t right = StripRight(i);
-    if (right <= left)
+    const int64_t ns = stripCost[static_cast<size_t>(i)];
+    if (right <= left || ns < 0)
       continue;
-    const double perColumn =
-        static_cast<double>(stripTime[static_cast<size_t>(i)]) / (right - left);
+    const double perColumn = static_cast<double>(ns) / (right - left);
     for (int32_t g = 0; g < groups; ++g) {
       const int32_t columns = std::min(right, GroupStart(g + 1)) - std::max(left, GroupStart(g));
       if (columns <= 0)

@@ -1,18 +1,19 @@
 // A pool of threads that draws one frame in vertical strips, living as long as its owner (the
 // engine). The sector renderer (DrawFrame, render/sector_renderer.h) walks the regions and
 // projects them on the calling thread, as a frame drawn at once does, and lists what it would
-// draw in painter's order; meanwhile every other thread of the pool draws that list, as it
-// grows, into its own strip of columns, with the clip windows of the whole frame and its writes
-// kept to the strip (RenderState::columnsLeft, columnsRight); the calling thread draws the
-// first strip once the walk is done. The strips together are the frame drawn at once, byte for
-// byte.
+// draw in painter's order; meanwhile the other threads of the pool each take a strip of columns
+// and draw that list, as it grows, into it, with the clip windows of the whole frame and its
+// writes kept to the strip (RenderState::columnsLeft, columnsRight). The calling thread joins
+// them once the walk is done. The strips together are the frame drawn at once, byte for byte.
 //
-// The strips follow the work: each strip's time from the start of the frame to its end is
-// measured, and the next frame's strips split the columns so that each gets an equal share of
-// the cost per column measured (by groups of columns that end where a cache line of a row does,
-// averaged over the last frames); the
-// first strip's time includes the walk. A pool of one thread is never made: with one thread the
-// frame is drawn as before.
+// Each thread has strips of its own (about two), which it takes first, as their lines of the
+// frame are likely still in its cache; a thread done with its own takes those of others that
+// nobody has begun, so that a thread woken late, or slowed, holds up the frame by one strip at
+// most. The strips also follow the work: each strip's drawing time is measured (without its
+// waits for the list), and the next frame's strips split the columns so that each gets an equal
+// share of the cost per column measured (by groups of columns that end where a cache line of a
+// row does, averaged over the last frames). A pool of one thread is never made: with one thread
+// the frame is drawn as before.
 #pragma once
 
 #include <atomic>
@@ -27,35 +28,49 @@ namespace vavodor {
 
 class FrameThreads {
  public:
-  // threads ≥ 2: threads − 1 workers are started; the thread that calls Begin and Finish draws
-  // the first strip itself.
+  // threads ≥ 2: threads − 1 workers are started; the thread that calls Begin and Finish is the
+  // last of them.
   explicit FrameThreads(int32_t threads);
   ~FrameThreads();
   FrameThreads(const FrameThreads&) = delete;
   FrameThreads& operator=(const FrameThreads&) = delete;
 
   int32_t Threads() const { return threads; }
-  // How many strips a frame this many columns wide is drawn in: narrow frames use fewer
-  // threads, and one strip means the frame is best drawn at once, without the pool.
+  // How many strips a frame this many columns wide is drawn in: narrow frames have fewer, and
+  // one strip means the frame is best drawn at once, without the pool.
   int32_t StripsFor(int32_t width) const;
 
-  // What a worker does for a frame: draw(context, strip, canvas, left, right) for its strip
-  // (1 … Threads() − 1), on a canvas of its own that shares the frame canvas's pixels and tables
-  // (Canvas::MirrorOf) and has scratch buffers of its own; it returns once the frame's list is
-  // complete and drawn.
-  using StripJob = void (*)(void* context, int32_t strip, Canvas& canvas, int32_t left,
-                            int32_t right);
+  // What a thread does with a strip it has taken: draw(context, strip, canvas, left, right) draws
+  // the strip's columns [left, right) on a canvas of the thread's own that shares the frame
+  // canvas's pixels and tables (Canvas::MirrorOf; the calling thread's is the frame canvas) and
+  // has scratch buffers of its own, and returns once the frame's list is complete and drawn. It
+  // gives back the nanoseconds it spent drawing, its waits for the list left out.
+  using StripJob = int64_t (*)(void* context, int32_t strip, Canvas& canvas, int32_t left,
+                               int32_t right);
   // Starts a frame on frame: picks the strips and sets the workers going.
   void Begin(Canvas& frame, StripJob job, void* context);
-  // After the calling thread has drawn strip 0: waits for the workers, and measures.
+  // The next strip nobody has taken, or −1 when none is left: for the calling thread, which must
+  // draw a strip it takes before Finish and tell its cost (Drawn).
+  int32_t Take();
+  void Drawn(int32_t strip, int64_t ns);
+  // After the walk: the calling thread takes and draws strips with the frame's job until none
+  // is left, waits for the workers, and measures.
   void Finish();
 
-  // Strip i's columns in the current frame, [left, right).
+  // The strips of the current frame, and strip i's columns, [left, right).
+  int32_t Strips() const { return strips; }
   int32_t StripLeft(int32_t i) const { return bounds[static_cast<size_t>(i)]; }
   int32_t StripRight(int32_t i) const { return bounds[static_cast<size_t>(i) + 1]; }
 
  private:
   void Work(int32_t worker);
+  // Whether the caller is the first to take the strip.
+  bool Claim(int32_t strip);
+  // A thread's first strip: each thread has strips of its own, which it takes first.
+  int32_t HomeStrip(int32_t thread) const;
+  // Takes and draws strips until none is left.
+  void DrawStrips(int32_t thread, Canvas& canvas);
+  void DrawStrip(int32_t strip, Canvas& canvas);
   // Splits the frame's columns into strips of equal measured cost.
   void Balance(const Canvas& frame);
   // The first column of a group of columns; groups end where cache lines of a row do.
@@ -63,21 +78,26 @@ class FrameThreads {
   void Measure();
 
   int32_t threads;
+  int32_t mostStrips;  // a frame's strips at most
+  int32_t strips = 0;  // of the current frame
   std::vector<std::thread> workers;
-  std::vector<std::unique_ptr<Canvas>> canvases;  // of strips 1 …
-  std::vector<int32_t> bounds;                    // Threads() + 1 column edges
+  std::vector<std::unique_ptr<Canvas>> canvases;  // of the workers
+  std::vector<int32_t> bounds;                    // strips + 1 column edges
   std::vector<double> groupCost;   // ns per group of columns (frame_threads.cpp), smoothed
   int32_t canvasWidth = -1;        // the columns groupCost is of
   int32_t firstEdge = 0;           // the column where the second group begins
-  std::vector<int64_t> stripTime;  // ns from Begin to the end of each strip
-  int64_t beginNs = 0;
+  std::vector<int64_t> stripCost;  // ns of drawing each strip of the current frame
   Canvas* frameCanvas = nullptr;
   StripJob job = nullptr;
   void* jobContext = nullptr;
   std::atomic<uint32_t> generation{0};  // advances for every frame, and to stop
   std::atomic<int32_t> unfinished{0};   // workers still drawing the current frame
   std::atomic<bool> stopping{false};
+  std::unique_ptr<std::atomic<bool>[]> taken;  // per strip, this frame
 };
+
+// The clock strips are measured by, in nanoseconds.
+int64_t StripClockNs();
 
 // Waits a moment for another thread: a pause, and after many a yield of the processor.
 void WaitBriefly(int32_t& spins);

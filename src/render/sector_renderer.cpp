@@ -279,15 +279,15 @@ struct RegionDraw {
   ClipWindow window;
 };
 
-// The walk of a frame drawn in strips: it lists the draws, and the pool's workers draw the list
-// into their strips as it grows; the walking thread draws the first strip at the end. A draw
-// must see the records as they were when the frame drawn at once would have made it. Only one
-// thing the walk does later can change what an earlier draw reads: projecting a wall into
-// another sector writes the neighbour's heights into its partner, and when the camera stands
-// exactly on the line of the opening both sides face it, so the partner may have been listed
-// already. Before such a projection every strip draws the list so far (Flush), which keeps
-// every draw's records as they were. Everything else the walk writes belongs to regions not
-// listed yet, which no strip reads.
+// The walk of a frame drawn in strips: it lists the draws, and the pool's threads draw the list
+// into their strips as it grows; the walking thread joins them at the end. A draw must see the
+// records as they were when the frame drawn at once would have made it. Only one thing the walk
+// does later can change what an earlier draw reads: projecting a wall into another sector writes
+// the neighbour's heights into its partner, and when the camera stands exactly on the line of
+// the opening both sides face it, so the partner may have been listed already. Before such a
+// projection every strip draws the list so far (Flush), which keeps every draw's records as
+// they were. Everything else the walk writes belongs to regions not listed yet, which no strip
+// reads.
 class StripWalk {
  public:
   StripWalk(FrameThreads& pool, Canvas& canvas, const Map& map)
@@ -298,13 +298,17 @@ class StripWalk {
     if (draws.size() < most)
       draws.resize(most);
     listed.assign(map.regions.size(), 0);
-    const size_t strips = static_cast<size_t>(pool.Threads());
+    const auto strips = static_cast<size_t>(pool.StripsFor(canvas.width));
     if (progressRoom < strips) {
       progress = std::make_unique<Progress[]>(strips);
       progressRoom = strips;
     }
-    for (size_t i = 0; i < strips; ++i)
+    for (size_t i = 0; i < strips; ++i) {
       progress[i].drawn.store(0, std::memory_order_relaxed);
+      progress[i].walkers = false;
+      progress[i].busyNs = 0;
+    }
+    walkerStrips.clear();
     pool.Begin(canvas, &DrawStrip, this);
   }
 
@@ -332,13 +336,19 @@ class StripWalk {
       shared.published.store(count, std::memory_order_release);
   }
 
-  // Has every strip draw the list so far.
+  // Has every strip draw the list so far. A strip nobody has taken yet would wait for a thread
+  // that is done with its strip, which only happens once the list is complete: the walking
+  // thread takes all of them and draws them itself.
   void Flush() {
     shared.published.store(count, std::memory_order_release);
-    DrawOwnStrip();
-    for (int32_t s = 1; s < pool.Threads(); ++s) {
-      for (int32_t spins = 0;
-           progress[static_cast<size_t>(s)].drawn.load(std::memory_order_acquire) < count;)
+    for (int32_t strip = pool.Take(); strip >= 0; strip = pool.Take()) {
+      progress[static_cast<size_t>(strip)].walkers = true;
+      walkerStrips.push_back(strip);
+    }
+    DrawWalkerStrips();
+    for (int32_t s = 0; s < pool.Strips(); ++s) {
+      const Progress& p = progress[static_cast<size_t>(s)];
+      for (int32_t spins = 0; !p.walkers && p.drawn.load(std::memory_order_acquire) < count;)
         WaitBriefly(spins);
     }
     for (int32_t i = flushed; i < count; ++i) {
@@ -348,13 +358,18 @@ class StripWalk {
     flushed = count;
   }
 
-  // After the walk: the list is complete; the first strip is drawn and the workers waited for,
-  // and the region part of the render state is left as the frame drawn at once leaves it.
+  // After the walk: the list is complete; the walking thread finishes its own strips and draws
+  // with the others until every strip is drawn, and the region part of the render state is left
+  // as the frame drawn at once leaves it.
   void Finish() {
     shared.published.store(count, std::memory_order_release);
     shared.done.store(true, std::memory_order_release);
-    DrawOwnStrip();
+    DrawWalkerStrips();
+    for (const int32_t strip : walkerStrips)
+      pool.Drawn(strip, progress[static_cast<size_t>(strip)].busyNs);
+    const RenderState walking = renderState;
     pool.Finish();
+    renderState = walking;
     if (count > 0) {
       const RegionDraw& last = draws[static_cast<size_t>(count) - 1];
       SetRegion(last.sector, last.window);
@@ -372,13 +387,22 @@ class StripWalk {
     return i >= listed.size() || listed[i] != 0;
   }
 
-  // Strip 0's draws since the last time, on the walking thread, whose render state is its own
+  // The walking thread's strips, the draws since the last time; its render state is its own
   // again afterwards.
-  void DrawOwnStrip() {
+  void DrawWalkerStrips() {
     const RenderState walking = renderState;
-    EnterStrip(canvas, pool.StripLeft(0), pool.StripRight(0));
-    for (; ownDrawn < count; ++ownDrawn)
-      DrawInStrip(draws[static_cast<size_t>(ownDrawn)]);
+    for (const int32_t strip : walkerStrips) {
+      Progress& p = progress[static_cast<size_t>(strip)];
+      int32_t i = p.drawn.load(std::memory_order_relaxed);
+      if (i >= count)
+        continue;
+      const int64_t start = StripClockNs();
+      EnterStrip(canvas, pool.StripLeft(strip), pool.StripRight(strip));
+      for (; i < count; ++i)
+        DrawInStrip(draws[static_cast<size_t>(i)]);
+      p.drawn.store(i, std::memory_order_relaxed);
+      p.busyNs += StripClockNs() - start;
+    }
     renderState = walking;
   }
 
@@ -395,29 +419,44 @@ class StripWalk {
       DrawRegionSurfaces(*d.region, *d.sector, d.window);
   }
 
-  // A worker's strip: the draws as they are listed, until the list is complete.
-  static void DrawStrip(void* context, int32_t strip, Canvas& stripCanvas, int32_t left,
-                        int32_t right) {
+  // A strip taken by a thread of the pool: the draws as they are listed, until the list is
+  // complete. Gives back the time spent drawing, without the waits for the walk.
+  static int64_t DrawStrip(void* context, int32_t strip, Canvas& stripCanvas, int32_t left,
+                           int32_t right) {
     const StripWalk& self = *static_cast<const StripWalk*>(context);
     std::atomic<int32_t>& drawn = self.progress[static_cast<size_t>(strip)].drawn;
+    if (left >= right) {
+      drawn.store(INT32_MAX, std::memory_order_release);  // nothing to draw, nothing to wait for
+      return 0;
+    }
     self.EnterStrip(stripCanvas, left, right);
     const RegionDraw* list = draws.data();
+    const int64_t start = StripClockNs();
+    int64_t waited = 0;
+    int64_t waitingSince = -1;
     int32_t i = 0;
     for (int32_t spins = 0;;) {
       const int32_t n = self.shared.published.load(std::memory_order_acquire);
       if (i < n) {
-        if (left < right) {
-          for (; i < n; ++i)
-            DrawInStrip(list[i]);
+        if (waitingSince >= 0) {
+          waited += StripClockNs() - waitingSince;
+          waitingSince = -1;
         }
-        i = n;
+        for (; i < n; ++i)
+          DrawInStrip(list[i]);
         drawn.store(i, std::memory_order_release);
         spins = 0;
         continue;
       }
       if (self.shared.done.load(std::memory_order_acquire) &&
-          self.shared.published.load(std::memory_order_acquire) == i)
-        return;
+          self.shared.published.load(std::memory_order_acquire) == i) {
+        const int64_t end = StripClockNs();
+        if (waitingSince >= 0)
+          waited += end - waitingSince;
+        return end - start - waited;
+      }
+      if (waitingSince < 0)
+        waitingSince = StripClockNs();
       WaitBriefly(spins);
     }
   }
@@ -428,7 +467,6 @@ class StripWalk {
   const RenderState frame;  // the walking thread's at the start of the frame
   int32_t count = 0;        // draws listed
   int32_t flushed = 0;      // draws every strip has drawn
-  int32_t ownDrawn = 0;     // draws strip 0 has drawn
   // What the workers poll, on a cache line of its own, so that the walk's own writes leave
   // their copies alone.
   struct alignas(64) Shared {
@@ -437,7 +475,9 @@ class StripWalk {
   };
   Shared shared;
   struct alignas(64) Progress {
-    std::atomic<int32_t> drawn{0};  // draws one strip has drawn
+    std::atomic<int32_t> drawn{0};  // draws the strip has drawn
+    bool walkers = false;           // taken by the walking thread, which alone reads this
+    int64_t busyNs = 0;             // the walking thread's drawing of it
   };
   static constexpr int32_t kPublishBatch = 4;
   // Kept from frame to frame, so that a frame allocates nothing once they have grown.
@@ -445,12 +485,14 @@ class StripWalk {
   static std::vector<uint8_t> listed;  // per region of the map: 1 while a listed draw is of it
   static std::unique_ptr<Progress[]> progress;  // per strip
   static size_t progressRoom;
+  static std::vector<int32_t> walkerStrips;  // taken by the walking thread, in Flush
 };
 
 std::vector<RegionDraw> StripWalk::draws;
 std::vector<uint8_t> StripWalk::listed;
 std::unique_ptr<StripWalk::Progress[]> StripWalk::progress;
 size_t StripWalk::progressRoom = 0;
+std::vector<int32_t> StripWalk::walkerStrips;
 
 }  // namespace
 

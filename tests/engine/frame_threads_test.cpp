@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -144,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Threads, FrameThreadsTest, ::testing::Values(2, 3, 8, 1
 // every opening between rooms of two sectors has steps: a camera standing exactly on a corner or
 // on the line of such an opening sees both of its sides face it, the case where projecting one
 // side rewrites what the other side draws with, so the strips draw the list so far before it
-// (these views make them do so a few hundred times).
+// (these views make them do so some fifty times).
 test::MapBuilder SteppedGrid() {
   test::MapBuilder map;
   map.AddSquareGrid(4, 4, 100, -200, -200);
@@ -199,8 +201,12 @@ TEST(FrameThreadsOnLines, ACameraOnTheCornersAndLinesOfOpeningsSeesTheFrameOfOne
 }
 
 // Two strips never write one cache line of a row: every inner strip edge is a column whose pixel
-// starts a line, whatever the frame's address, and the strips still cover every column once.
-TEST(FrameThreadsStrips, EdgesFallWhereCacheLinesOfARowBegin) {
+// starts a line, whatever the frame's address; the strips cover every column once, and each is
+// drawn by exactly one thread, whichever takes it.
+TEST(FrameThreadsStrips, EdgesFallWhereCacheLinesOfARowBeginAndEachStripIsDrawnOnce) {
+  struct Drawn {
+    std::atomic<int32_t> times[64];
+  };
   for (const int32_t width : {320, 640, 1920}) {
     for (const int32_t offset : {0, 4, 16, 48}) {
       SCOPED_TRACE(testing::Message() << width << " wide, " << offset << " bytes past a line");
@@ -213,12 +219,23 @@ TEST(FrameThreadsStrips, EdgesFallWhereCacheLinesOfARowBegin) {
       canvas.pixels = pixels;
       FrameThreads pool(8);
       for (int32_t frame = 0; frame < 3; ++frame) {
+        Drawn drawn{};
         pool.Begin(
-            canvas, [](void*, int32_t, Canvas&, int32_t, int32_t) {}, nullptr);
+            canvas,
+            [](void* context, int32_t strip, Canvas&, int32_t, int32_t) -> int64_t {
+              static_cast<Drawn*>(context)->times[strip].fetch_add(1);
+              return 1000;
+            },
+            &drawn);
         pool.Finish();
+        ASSERT_GE(pool.Strips(), 2);
+        ASSERT_LE(pool.Strips(), 64);
         EXPECT_EQ(pool.StripLeft(0), 0);
-        EXPECT_EQ(pool.StripRight(pool.Threads() - 1), width);
-        for (int32_t i = 1; i < pool.Threads(); ++i) {
+        EXPECT_EQ(pool.StripRight(pool.Strips() - 1), width);
+        for (int32_t i = 0; i < pool.Strips(); ++i) {
+          EXPECT_EQ(drawn.times[i].load(), 1) << "strip " << i;
+          if (i == 0)
+            continue;
           const int32_t edge = pool.StripLeft(i);
           EXPECT_EQ(edge, pool.StripRight(i - 1));
           if (edge > 0 && edge < width) {
@@ -229,6 +246,54 @@ TEST(FrameThreadsStrips, EdgesFallWhereCacheLinesOfARowBegin) {
       canvas.pixels = nullptr;
     }
   }
+}
+
+// A thread held up in one of its strips holds up only that strip: its other strips are drawn by
+// the threads that are done with theirs.
+TEST(FrameThreadsStrips, AThreadHeldUpDoesNotHoldUpItsOtherStrips) {
+  struct Frame {
+    std::atomic<int32_t> times[64];
+    std::atomic<int32_t> done{0};
+    int32_t strips = 0;
+    bool gaveUp = false;
+  };
+  std::vector<uint8_t> memory(1920 * 4 + 64);
+  Canvas canvas;
+  canvas.width = 1920;
+  canvas.height = 4;
+  canvas.pixels = memory.data();
+  FrameThreads pool(4);
+  for (int32_t frame = 0; frame < 5; ++frame) {
+    Frame f{};
+    f.strips = pool.StripsFor(canvas.width);
+    ASSERT_GE(f.strips, 2 * pool.Threads());
+    pool.Begin(
+        canvas,
+        [](void* context, int32_t strip, Canvas&, int32_t, int32_t) -> int64_t {
+          Frame& f = *static_cast<Frame*>(context);
+          // The second thread's first strip waits for every other strip, its own second one
+          // among them.
+          if (strip == 2) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (f.done.load() < f.strips - 1) {
+              if (std::chrono::steady_clock::now() > until) {
+                f.gaveUp = true;
+                break;
+              }
+              std::this_thread::yield();
+            }
+          }
+          f.times[strip].fetch_add(1);
+          f.done.fetch_add(1);
+          return 1000;
+        },
+        &f);
+    pool.Finish();
+    EXPECT_FALSE(f.gaveUp) << "frame " << frame;
+    for (int32_t i = 0; i < f.strips; ++i)
+      EXPECT_EQ(f.times[i].load(), 1) << "frame " << frame << ", strip " << i;
+  }
+  canvas.pixels = nullptr;
 }
 
 // One thread makes no pool; 0 asks for one per core.
