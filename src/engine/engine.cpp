@@ -177,6 +177,10 @@ int32_t Engine::GetRenderThreads() const {
   return frameThreads != nullptr ? frameThreads->Threads() : 1;
 }
 
+FrameThreads::Totals Engine::GetStripTotals() const {
+  return frameThreads != nullptr ? frameThreads->GetTotals() : FrameThreads::Totals{};
+}
+
 void Engine::SetTime(int32_t t) {
   timeDelta = t - time;
   time = t;

@@ -15,6 +15,7 @@
 
 #include "data/object_list.h"
 #include "data/status.h"
+#include "render/frame_threads.h"
 #include "render/pick.h"
 #include "render/pick_tint.h"
 
@@ -23,7 +24,6 @@ namespace vavodor {
 struct Ball;
 class Camera;
 class Canvas;
-class FrameThreads;
 class Map;
 class NodePool;
 class PickBuffer;
@@ -84,6 +84,8 @@ class Engine {
   void SetRenderThreads(int32_t count);
   // The threads that draw a frame that is not picked: 1, or the pool's size.
   int32_t GetRenderThreads() const;
+  // What the pool's frames have cost since it was made (render/frame_threads.h); none without.
+  FrameThreads::Totals GetStripTotals() const;
   // While picking is on, each frame records what drew each canvas pixel, for PickAt.
   void SetPicking(bool on) { picking = on; }
   bool IsPicking() const { return picking; }

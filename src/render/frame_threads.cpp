@@ -133,6 +133,9 @@ void FrameThreads::Finish() {
   for (int32_t spins = 0; unfinished.load(std::memory_order_acquire) != 0;)
     WaitBriefly(spins);
   Measure();
+  ++totals.frames;
+  for (int32_t i = 0; i < strips; ++i)
+    totals.drawNs += std::max<int64_t>(stripCost[static_cast<size_t>(i)], 0);
 }
 
 void FrameThreads::Work(int32_t worker) {

@@ -57,6 +57,15 @@ class FrameThreads {
   // is left, waits for the workers, and measures.
   void Finish();
 
+  // What the frames drawn in strips have cost so far: their count, and the drawing time of all
+  // their strips together (without waits), which is one thread's frame time if every thread
+  // ran as fast as one alone and nothing waited.
+  struct Totals {
+    int64_t frames = 0;
+    int64_t drawNs = 0;
+  };
+  Totals GetTotals() const { return totals; }
+
   // The strips of the current frame, and strip i's columns, [left, right).
   int32_t Strips() const { return strips; }
   int32_t StripLeft(int32_t i) const { return bounds[static_cast<size_t>(i)]; }
@@ -87,6 +96,7 @@ class FrameThreads {
   int32_t canvasWidth = -1;        // the columns groupCost is of
   int32_t firstEdge = 0;           // the column where the second group begins
   std::vector<int64_t> stripCost;  // ns of drawing each strip of the current frame
+  Totals totals;
   Canvas* frameCanvas = nullptr;
   StripJob job = nullptr;
   void* jobContext = nullptr;

@@ -198,6 +198,13 @@ Status Run(const Options& options) {
   if (options.bench) {
     PrintBench(engine, std::move(frameNs));
     std::printf("threads %d\n", engine.GetRenderThreads());
+    // All strips' drawing time a frame, without waits: against one thread's ms_per_frame it
+    // shows what drawing in strips costs more (each strip sets up what it shows, and a core
+    // runs slower while the others are busy); against threads × ms_per_frame, what is waited.
+    if (const FrameThreads::Totals t = engine.GetStripTotals(); t.frames > 0) {
+      std::printf("strips_draw_ms_per_frame %.4f\n",
+                  static_cast<double>(t.drawNs) / 1e6 / static_cast<double>(t.frames));
+    }
   }
   return Status::Ok();
 }
