@@ -6,7 +6,7 @@
 # With "picking" it also selects by clicking in the view and by Enter, which needs the engine's
 # picking (Engine::PickAt) to name what drew a pixel, and changes the clicked wall: its texture by
 # key, a flag box in Edit Wall, and its sector's intensity in Edit Sector.
-# Exits 77 (skipped) when xvfb-run or xdotool is not installed.
+# Exits 77 (skipped) when Xvfb or xdotool is not installed.
 #
 # The program tells the test what it does through its trace (VAVODOR_EDITOR_TRACE, see
 # src/editor/ui/ui_trace.h): the commands it handles, the status bar's text, the selection, the
@@ -20,7 +20,7 @@ mapdiff=$3
 world=$4
 mode=${5:-basic}
 
-for tool in xvfb-run xdotool; do
+for tool in Xvfb xdotool; do
   if ! command -v $tool >/dev/null; then
     echo "$tool is not installed (tools/install-deps.sh installs it); skipping"
     exit 77
@@ -32,7 +32,11 @@ if [[ ! -f $world/VAVODOR.REZ ]]; then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+trap '[[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+# shellcheck source=own_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/own_display.sh"
+start_own_display "$work"
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 # In a sanitizer build the display libraries' leaks at exit are not ours (see window_test.sh).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -339,8 +343,7 @@ status=$?
 EOF
 chmod +x "$work/driver.sh"
 drive() {
-  timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/driver.sh" "$vavodor" "$work" "$1" \
-    "$mode" || fail "$1 failed"
+  timeout 240 "$work/driver.sh" "$vavodor" "$work" "$1" "$mode" || fail "$1 failed"
 }
 fact() { sed -n "s/^$2=//p" "$work/$1.facts"; }
 

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # The program in a real window: under Xvfb with Mesa's software OpenGL, on the demo world.
 #   window_test.sh VAVODOR SCREENSHOT_CHECK DEMO_WORLD_DIR
-# Exits 77 (skipped) when xvfb-run is not installed.
+# Exits 77 (skipped) when Xvfb is not installed.
 set -uo pipefail
 
 vavodor=$1
 check=$2
 world=$3
 
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is not installed (tools/install-deps.sh installs it); skipping"
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is not installed (tools/install-deps.sh installs it); skipping"
   exit 77
 fi
 if [[ ! -f $world/VAVODOR.REZ ]]; then
@@ -18,7 +18,11 @@ if [[ ! -f $world/VAVODOR.REZ ]]; then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+trap '[[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+# shellcheck source=own_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/own_display.sh"
+start_own_display "$work"
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 # In a sanitizer build: the leaks LeakSanitizer finds at exit are the display libraries' (D-Bus,
 # and Mesa's driver, unloaded before the report), which no change here can mend. Memory errors
@@ -31,9 +35,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A 1280 x 1024 screen: a first run starts Doubled at low detail, a 640 x 400 view.
 run() {
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$vavodor" "$@"
+  "$vavodor" "$@"
 }
 
 numruns() {
