@@ -52,10 +52,10 @@ int32_t RowLight(int32_t depth16, int32_t nearLimit, int32_t farLimit, int32_t i
   constexpr int kVShift = 41;
   uint64_t uv = (uint64_t{u & kLow23}) | (uint64_t{v & kLow23} << kVShift);
   const uint64_t step = (uint64_t{du & kLow23}) | (uint64_t{dv & kLow23} << kVShift);
-  // The texel under uv, pre-multiplied by the colour table's row length.
+  // The texel under uv.
   auto lookup = [texels](uint64_t at) {
     // ((u >> 16) & 127) × 128 + ((v >> 16) & 127)
-    return size_t{texels[((at >> 9) & (kTextureMask << 7)) | (at >> (kVShift + 16))]} << 8;
+    return texels[((at >> 9) & (kTextureMask << 7)) | (at >> (kVShift + 16))];
   };
   if (n < 4) {
     for (; n > 0; --n, ++out) {
@@ -145,7 +145,7 @@ void Canvas::DrawFloorSpans(const uint8_t* texture, int32_t heightRel, int32_t n
         uL += skipped * static_cast<uint32_t>(du);
         vL += skipped * static_cast<uint32_t>(dv);
       }
-      FillRow(rowTable[y] + from, to - from, texture, colorTable + light, uL, vL,
+      FillRow(rowTable[y] + from, to - from, texture, litTable + light * 256, uL, vL,
               static_cast<uint32_t>(du), static_cast<uint32_t>(dv));
       pick.Row(from, y, to - from);
     }

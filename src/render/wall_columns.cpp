@@ -136,7 +136,7 @@ int32_t WallLight(int32_t depth, int32_t zMax, int32_t intensity) {
 [[gnu::noinline]] void FillWallColumn(uint8_t* p, ptrdiff_t stride, int32_t rows,
                                       const uint8_t* column, const uint8_t* lit, uint32_t at,
                                       uint32_t step) {
-  const auto texel = [column, lit](uint32_t a) { return lit[size_t{column[a >> 25]} << 8]; };
+  const auto texel = [column, lit](uint32_t a) { return lit[column[a >> 25]]; };
   if (rows < 4) {
     for (; rows > 0; --rows) {
       *p = texel(at);
@@ -176,7 +176,7 @@ struct WallStrip {
   uint8_t* out;
   int32_t rows;
   const uint8_t* column;
-  const uint8_t* light;  // the colour table's row of the column's light level
+  const uint8_t* light;  // the light-major colour table's row of the column's light level
   uint32_t at;
   uint32_t step;
 
@@ -187,7 +187,7 @@ struct WallStrip {
     const uint8_t* const texels = column;
     const uint8_t* const lit = light;
     const uint32_t st = step;
-    const auto texel = [texels, lit](uint32_t a) { return lit[size_t{texels[a >> 25]} << 8]; };
+    const auto texel = [texels, lit](uint32_t a) { return lit[texels[a >> 25]]; };
     uint8_t* p = out;
     uint32_t a = at;
     for (; count >= 4; count -= 4) {
@@ -219,7 +219,7 @@ class SlabTexturing {
   SlabTexturing(const Wall& wall, int32_t high, int32_t low)
       : rays(renderState.canvas->columnTable.data()),
         rowStarts(renderState.canvas->rowTable.data()),
-        colorTable(renderState.canvas->colorTable),
+        litTable(renderState.canvas->litTable),
         columns(WallColumns(wall.texture.bitmap)),
         windowTop(renderState.clipWindow.top),
         intensity(renderState.currentSector->intensity),
@@ -256,7 +256,7 @@ class SlabTexturing {
     return WallStrip{rowStarts[first] + c,
                      rows,
                      columns[u],
-                     colorTable + WallLight(depth, zMax, intensity),
+                     litTable + WallLight(depth, zMax, intensity) * 256,
                      static_cast<uint32_t>(v) << 9,
                      static_cast<uint32_t>(s) << 9};
   }
@@ -265,7 +265,7 @@ class SlabTexturing {
   // The canvas's tables, held here: a pixel store could alias the canvas.
   const ColumnRay* rays;
   uint8_t* const* rowStarts;
-  const uint8_t* colorTable;
+  const uint8_t* litTable;
   const uint8_t* const* columns;
   int32_t windowTop;
   int32_t intensity;
