@@ -18,6 +18,23 @@ namespace vavodor {
 
 namespace {
 
+// Where an EdgeStepper stands k steps on. Out of line, so that the column loop of a frame drawn
+// at once stays as compact as without strips, and on plain values, so that the loop's steppers
+// never have their addresses taken and stay in registers.
+struct Skipped {
+  int32_t value;
+  int32_t error;
+};
+[[gnu::noinline]] Skipped SkipSteps(int32_t value, int32_t error, int32_t quotient,
+                                    int32_t remainder2, int32_t unit, int32_t twiceN, int32_t k) {
+  const int64_t passed = int64_t{error} + int64_t{k} * remainder2;
+  const int64_t times = passed <= 0 ? 0 : (passed + twiceN - 1) / twiceN;
+  return Skipped{static_cast<int32_t>(static_cast<uint32_t>(value) +
+                                      static_cast<uint32_t>(k) * static_cast<uint32_t>(quotient) +
+                                      static_cast<uint32_t>(times) * static_cast<uint32_t>(unit)),
+                 static_cast<int32_t>(passed - times * twiceN)};
+}
+
 // An edge stepped across n columns by an exact integer DDA in 22.10: the quotient every column,
 // and one more unit whenever the accumulated remainder has passed half a column.
 class EdgeStepper {
@@ -30,18 +47,12 @@ class EdgeStepper {
     unit = delta < 0 ? -1 : 1;
   }
   int32_t Value() const { return value; }
-  // The stepper k Steps on: the remainder passes half a column a known number of times in k
-  // steps, as the accumulated error stays in (−2n, 0] between steps. Out of line, so that the
-  // column loop of a frame drawn at once stays as compact as without strips.
-  [[gnu::noinline]] EdgeStepper Skipped(int32_t k) const {
-    EdgeStepper s = *this;
-    const int64_t passed = int64_t{error} + int64_t{k} * remainder2;
-    const int64_t times = passed <= 0 ? 0 : (passed + twiceN - 1) / twiceN;
-    s.error = static_cast<int32_t>(passed - times * twiceN);
-    s.value = static_cast<int32_t>(static_cast<uint32_t>(value) +
-                                   static_cast<uint32_t>(k) * static_cast<uint32_t>(quotient) +
-                                   static_cast<uint32_t>(times) * static_cast<uint32_t>(unit));
-    return s;
+  // k Steps at once: the remainder passes half a column a known number of times in k steps, as
+  // the accumulated error stays in (−2n, 0] between steps.
+  void Skip(int32_t k) {
+    const Skipped s = SkipSteps(value, error, quotient, remainder2, unit, twiceN, k);
+    value = s.value;
+    error = s.error;
   }
   void Step() {
     value += quotient;
@@ -98,8 +109,8 @@ void ForEachWallColumn(const Wall& wall, int32_t topL, int32_t topR, int32_t bot
   // A strip of the frame steps the edges as the whole wall does and draws only its columns.
   if (start < columnsLeft) {
     const int32_t k = std::min(columnsLeft, end) - start;
-    top = top.Skipped(k);
-    bottom = bottom.Skipped(k);
+    top.Skip(k);
+    bottom.Skip(k);
     start += k;
   }
   end = std::min(end, columnsRight);
@@ -116,11 +127,12 @@ void ForEachWallColumn(const Wall& wall, int32_t topL, int32_t topR, int32_t bot
   }
 }
 
-int32_t WallLight(int32_t depth, int32_t zMax, int32_t intensity) {
+// nearLight: the light level at depth 0, 128 + the sector's intensity.
+int32_t WallLight(int32_t depth, int32_t zMax, int32_t nearLight) {
   int32_t d = std::abs(depth);
   if (d > zMax)
     d = zMax;
-  int32_t light = 128 - (d >> 4) + intensity;
+  int32_t light = nearLight - (d >> 4);
   if (light > 255)
     light = 255;
   if (light < 0)
@@ -222,29 +234,31 @@ class SlabTexturing {
         litTable(renderState.canvas->litTable),
         columns(WallColumns(wall.texture.bitmap)),
         windowTop(renderState.clipWindow.top),
-        intensity(renderState.currentSector->intensity),
+        nearLight(128 + renderState.currentSector->intensity),
         // The ends with 5 fractional bits, which leaves room for the products with f and cx.
-        ax(wall.camera1->x >> 5),
+        // Every column's ray has the canvas's focal for f (Canvas::Init), so the products with f
+        // are the wall's, wrapping as they would column by column.
         az(wall.camera1->z >> 5),
-        dx((wall.camera2->x >> 5) - ax),
         dz((wall.camera2->z >> 5) - az),
+        fAx(renderState.canvas->focal * (wall.camera1->x >> 5)),
+        fDx(renderState.canvas->focal * ((wall.camera2->x >> 5) - (wall.camera1->x >> 5))),
         zA(wall.camera1->z >> 10),
-        zB(wall.camera2->z >> 10),
-        zMax(std::max(zA, zB)),
+        zSpan((wall.camera2->z >> 10) - zA),
+        zMax(std::max(zA, wall.camera2->z >> 10)),
         heightTexels(int64_t{(high - low) * 4} * 4294967296LL),
         length(wall.length) {}
 
   WallStrip Strip(int32_t c, int32_t top, int32_t bottom, int32_t first, int32_t rows) const {
     // Where the column's ray meets the wall: t is the 16.16 fraction of the way from camera1.
-    const ColumnRay ray = rays[c];
-    const int32_t den = ray.cx * dz - ray.f * dx;
+    const int32_t cx = rays[c].cx;
+    const int32_t den = cx * dz - fDx;
     int32_t t = 0;
     int32_t u = 0;
     if (den != 0) {
-      t = static_cast<int32_t>(int64_t{ray.f * ax - ray.cx * az} * 65536 / den);
+      t = static_cast<int32_t>(int64_t{fAx - cx * az} * 65536 / den);
       u = static_cast<int32_t>((int64_t{length} * t) >> 16) & kTextureMask;
     }
-    const int32_t depth = static_cast<int32_t>((int64_t{zB - zA} * t) >> 16) + zA;
+    const int32_t depth = static_cast<int32_t>((int64_t{zSpan} * t) >> 16) + zA;
     // Texel rows per screen row in 8.24; the texture is anchored at the slab's upper edge, which
     // shows texel row 0.
     int32_t s = static_cast<int32_t>(heightTexels / (bottom - top));
@@ -256,7 +270,7 @@ class SlabTexturing {
     return WallStrip{rowStarts[first] + c,
                      rows,
                      columns[u],
-                     litTable + WallLight(depth, zMax, intensity) * 256,
+                     litTable + WallLight(depth, zMax, nearLight) * 256,
                      static_cast<uint32_t>(v) << 9,
                      static_cast<uint32_t>(s) << 9};
   }
@@ -268,13 +282,13 @@ class SlabTexturing {
   const uint8_t* litTable;
   const uint8_t* const* columns;
   int32_t windowTop;
-  int32_t intensity;
-  int32_t ax;
+  int32_t nearLight;
   int32_t az;
-  int32_t dx;
   int32_t dz;
-  int32_t zA;  // whole units
-  int32_t zB;
+  int32_t fAx;    // focal × the x of camera1 in 27.5
+  int32_t fDx;    // focal × (x of camera2 − x of camera1) in 27.5
+  int32_t zA;     // whole units
+  int32_t zSpan;  // zB − zA, whole units
   int32_t zMax;
   int64_t heightTexels;  // (high − low) in 8.24 times 1024, divided by a 22.10 height
   int32_t length;
