@@ -140,6 +140,19 @@ int32_t WallLight(int32_t depth, int32_t zMax, int32_t nearLight) {
   return light;
 }
 
+// The steps of the texel row across two, three and four screen rows, hidden from the optimiser:
+// knowing them to be multiples of the step, it takes each pixel of a group of four from the one
+// before it, a copy and an addition a pixel, where an address calculation from the group's first
+// does.
+struct GroupSteps {
+  explicit GroupSteps(uint32_t step) : two(2 * step), three(3 * step), four(4 * step) {
+    asm("" : "+r"(two), "+r"(three), "+r"(four));
+  }
+  uint32_t two;
+  uint32_t three;
+  uint32_t four;
+};
+
 // One column of rows pixels from out down, the texel row of each being the top 7 bits of at
 // (texel rows in 0.32, rising by step a row). Its last four pixels are one group, which may
 // overlap the group before it: the pixels they share are written twice with the same values, and
@@ -157,27 +170,33 @@ int32_t WallLight(int32_t depth, int32_t zMax, int32_t nearLight) {
     }
     return;
   }
-  const ptrdiff_t stride3 = 3 * stride;
-  const ptrdiff_t stride4 = 4 * stride;
   const int32_t last = rows - 4;
   uint8_t* const lastGroup = p + last * stride;
   const uint32_t lastAt = at + static_cast<uint32_t>(last) * step;
-  const uint32_t step2 = 2 * step;
-  const uint32_t step3 = 3 * step;
-  const uint32_t step4 = 4 * step;
-  const auto four = [&](uint8_t* q, uint32_t a) {
-    q[0] = texel(a);
-    q[stride] = texel(a + step);
-    q[2 * stride] = texel(a + step2);
-    q[stride3] = texel(a + step3);
+  const GroupSteps steps(step);
+  const auto four = [&](uint8_t* q0, uint8_t* q1, uint8_t* q2, uint8_t* q3, uint32_t a) {
+    *q0 = texel(a);
+    *q1 = texel(a + step);
+    *q2 = texel(a + steps.two);
+    *q3 = texel(a + steps.three);
   };
-  // The groups before the last one.
-  for (int32_t groups = (rows - 1) >> 2; groups > 0; --groups) {
-    four(p, at);
-    at += step4;
-    p += stride4;
+  // The groups before the last one, each of its four rows addressed from where the groups end
+  // by an offset that rises to 0, so that one addition both moves on and ends the loop.
+  const int32_t groups = (rows - 1) >> 2;
+  if (groups > 0) {
+    const ptrdiff_t stride4 = 4 * stride;
+    uint8_t* const end0 = p + groups * stride4;
+    uint8_t* const end1 = end0 + stride;
+    uint8_t* const end2 = end1 + stride;
+    uint8_t* const end3 = end2 + stride;
+    ptrdiff_t i = -groups * stride4;
+    do {
+      four(end0 + i, end1 + i, end2 + i, end3 + i, at);
+      at += steps.four;
+      i += stride4;
+    } while (i != 0);
   }
-  four(lastGroup, lastAt);
+  four(lastGroup, lastGroup + stride, lastGroup + 2 * stride, lastGroup + 3 * stride, lastAt);
 }
 
 // One column of a wall slab: rows texels of a texture column from out down. The texel row is
@@ -202,13 +221,24 @@ struct WallStrip {
     const auto texel = [texels, lit](uint32_t a) { return lit[texels[a >> 25]]; };
     uint8_t* p = out;
     uint32_t a = at;
-    for (; count >= 4; count -= 4) {
-      p[0] = texel(a);
-      p[stride] = texel(a + st);
-      p[2 * stride] = texel(a + 2 * st);
-      p[3 * stride] = texel(a + 3 * st);
-      a += 4 * st;
-      p += 4 * stride;
+    const GroupSteps steps(st);
+    // As in FillWallColumn, the rows of a group addressed from where the groups end.
+    if (const int32_t groups = count >> 2; groups > 0) {
+      const ptrdiff_t stride4 = 4 * stride;
+      p += groups * stride4;
+      uint8_t* const end1 = p + stride;
+      uint8_t* const end2 = end1 + stride;
+      uint8_t* const end3 = end2 + stride;
+      ptrdiff_t i = -groups * stride4;
+      do {
+        p[i] = texel(a);
+        end1[i] = texel(a + st);
+        end2[i] = texel(a + steps.two);
+        end3[i] = texel(a + steps.three);
+        a += steps.four;
+        i += stride4;
+      } while (i != 0);
+      count &= 3;
     }
     for (; count > 0; --count) {
       *p = texel(a);
