@@ -7,6 +7,7 @@
 #include "data/bitmap.h"
 #include "render/canvas.h"
 #include "render/column_batch.h"
+#include "render/group_steps.h"
 #include "render/pick_buffer.h"
 #include "render/render_state.h"
 #include "render/sky_column.h"
@@ -139,19 +140,6 @@ int32_t WallLight(int32_t depth, int32_t zMax, int32_t nearLight) {
     light = 0;
   return light;
 }
-
-// The steps of the texel row across two, three and four screen rows, hidden from the optimiser:
-// knowing them to be multiples of the step, it takes each pixel of a group of four from the one
-// before it, a copy and an addition a pixel, where an address calculation from the group's first
-// does.
-struct GroupSteps {
-  explicit GroupSteps(uint32_t step) : two(2 * step), three(3 * step), four(4 * step) {
-    asm("" : "+r"(two), "+r"(three), "+r"(four));
-  }
-  uint32_t two;
-  uint32_t three;
-  uint32_t four;
-};
 
 // One column of rows pixels from out down, the texel row of each being the top 7 bits of at
 // (texel rows in 0.32, rising by step a row). Its last four pixels are one group, which may
