@@ -47,7 +47,7 @@ int32_t PictureStep(uint32_t size, int32_t span) {
   auto one = [&](uint8_t* at, int64_t row) {
     const uint8_t texel = texels[row >> 16];
     if (texel != 0) {
-      *at = lit[size_t{texel} << 8];
+      *at = lit[texel];
     }
   };
   if (rows < 4) {
@@ -183,7 +183,7 @@ void DrawBitmapObject(const BitmapObject& object) {
       std::clamp(renderState.currentSector->intensity - (object.viewZ >> 14) + 128, kObjectDarkest,
                  kObjectBrightest);
   Canvas& canvas = *renderState.canvas;
-  const uint8_t* lit = canvas.colorTable + light;
+  const uint8_t* lit = canvas.litTable + light * 256;
   const ptrdiff_t stride = renderState.rowStride;
   // The steps as locals: the byte stores could alias the object, which would make the compiler
   // reload them after every pixel.

@@ -56,6 +56,7 @@ int32_t Canvas::Init(int32_t w, int32_t h, int32_t rowOrder, uint8_t* givenColor
     ownColorTable.reset();
     ownsColorTable = 0;
     colorTable = givenColorTable;
+    ColorTableChanged();
   }
   if (givenPalette != nullptr) {
     ownPalette.reset();
@@ -110,7 +111,26 @@ Status Canvas::LoadColorTable(ResMgr& resMgr, const char* name) {
     colorTable = ownColorTable.get();
     ownsColorTable = 1;
   }
-  return ReadEntry(resMgr, name, colorTable, kColorTableSize);
+  const Status status = ReadEntry(resMgr, name, colorTable, kColorTableSize);
+  // A failed read may have left a fresh buffer behind.
+  ColorTableChanged();
+  return status;
+}
+
+void Canvas::ColorTableChanged() {
+  if (colorTable == nullptr) {
+    litTable = nullptr;
+    return;
+  }
+  if (!ownLitTable)
+    ownLitTable = std::make_unique<uint8_t[]>(kColorTableSize);
+  uint8_t* const lit = ownLitTable.get();
+  for (int32_t colour = 0; colour < 256; ++colour) {
+    const uint8_t* const row = colorTable + colour * 256;
+    for (int32_t light = 0; light < 256; ++light)
+      lit[light * 256 + colour] = row[light];
+  }
+  litTable = lit;
 }
 
 void Canvas::UseExternalPixels(uint8_t* memory) {
@@ -178,18 +198,20 @@ void Canvas::BuildAngleTable() {
 
 void Canvas::MirrorOf(const Canvas& source) {
   const MirrorKey key{
-      source.pixels,      source.colorTable,        source.width, source.height, source.pitch,
-      source.orientation, source.clipBufferA.size()};
+      source.pixels, source.colorTable, source.litTable,    source.width,
+      source.height, source.pitch,      source.orientation, source.clipBufferA.size()};
   if (key == mirrored && initialized)
     return;
   ownPixels.reset();
   ownColorTable.reset();
+  ownLitTable.reset();
   ownPalette.reset();
   externalPixels = 1;
   ownsColorTable = 0;
   ownsPalette = 0;
   pixels = source.pixels;
   colorTable = source.colorTable;
+  litTable = source.litTable;
   palette = source.palette;
   rowTable = source.rowTable;
   columnTable = source.columnTable;

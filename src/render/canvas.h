@@ -45,8 +45,9 @@ class Canvas {
   Canvas& operator=(const Canvas&) = delete;
 
   // Builds the canvas for w × h (the width's two low bits are cleared). A given colour table or
-  // palette replaces the current one and stays the caller's. The palette, the colour table, the
-  // clip buffers and an external frame buffer survive a second Init; the pitch returns to 0.
+  // palette replaces the current one and stays the caller's (see ColorTableChanged). The
+  // palette, the colour table, the clip buffers and an external frame buffer survive a second
+  // Init; the pitch returns to 0.
   int32_t Init(int32_t w, int32_t h, int32_t rowOrder, uint8_t* givenColorTable,
                uint8_t* givenPalette);
   // Room for n vertices in each clip buffer (plus the few a window clip of a near-clipped
@@ -57,6 +58,9 @@ class Canvas {
   // then left as it was.
   Status LoadPalette(ResMgr& resMgr, const char* name);
   Status LoadColorTable(ResMgr& resMgr, const char* name);
+  // Rebuilds litTable from the colour table. Init and LoadColorTable do so themselves; whoever
+  // changes the entries of a colour table it gave to Init calls this before drawing again.
+  void ColorTableChanged();
   // Makes memory (width × height bytes, owned by the display surface) the frame buffer, freeing
   // the canvas's own buffer, and rebuilds the row table. Every later Init keeps it.
   void UseExternalPixels(uint8_t* memory);
@@ -83,8 +87,12 @@ class Canvas {
   // Fills the clipped polygon column by column with the sky.
   void DrawSkyPolygon(const Bitmap& sky);
 
-  uint8_t* pixels = nullptr;              // dwordCount × 4 bytes, rows width bytes apart
-  uint8_t* colorTable = nullptr;          // colorTable[colour × 256 + light] = palette index
+  uint8_t* pixels = nullptr;      // dwordCount × 4 bytes, rows width bytes apart
+  uint8_t* colorTable = nullptr;  // colorTable[colour × 256 + light] = palette index
+  // The colour table light-major, for the drawers' pixel loops: litTable[light × 256 + colour]
+  // = colorTable[colour × 256 + light], so that a light level's row is indexed by the texel
+  // itself. Null until there is a colour table.
+  const uint8_t* litTable = nullptr;
   uint8_t* palette = nullptr;             // 256 × (red, green, blue), 0–255 each
   std::vector<uint8_t*> rowTable;         // start of each row, row 0 the top of the picture
   std::vector<ColumnRay> columnTable;     // ray direction of each column
@@ -122,6 +130,7 @@ class Canvas {
   struct MirrorKey {
     const uint8_t* pixels = nullptr;
     const uint8_t* colorTable = nullptr;
+    const uint8_t* litTable = nullptr;
     int32_t width = -1;
     int32_t height = -1;
     int32_t pitch = 0;
@@ -132,6 +141,7 @@ class Canvas {
   MirrorKey mirrored;
   std::unique_ptr<uint8_t[]> ownPixels;
   std::unique_ptr<uint8_t[]> ownColorTable;
+  std::unique_ptr<uint8_t[]> ownLitTable;  // kColorTableSize bytes once made, never moved
   std::unique_ptr<uint8_t[]> ownPalette;
 };
 

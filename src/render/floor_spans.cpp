@@ -40,8 +40,8 @@ int32_t RowLight(int32_t depth16, int32_t nearLimit, int32_t farLimit, int32_t i
 
 // One row of texels from the 16.16 texture coordinates u (minus world x) and v (world z) with
 // their steps. Only bits 16 to 22 of each pick a texel, and those depend only on the low 23 bits
-// of the sums, so both run in one 64-bit register: u's low 23 bits at bit 0 with room above for
-// the carries of a whole row, v's at bit 41, where its carries fall off the top. One addition
+// of the sums, so both run in one 64-bit register: v's low 23 bits at bit 0 with room above for
+// the carries of a whole row, u's at bit 41, where its carries fall off the top. One addition
 // steps both exactly as two 32-bit additions would. Inlined into the rows of both the plain and
 // the picked drawing (render/pick_buffer.h), as it is into a single caller: a call per row costs
 // play a few per cent.
@@ -49,13 +49,20 @@ int32_t RowLight(int32_t depth16, int32_t nearLimit, int32_t farLimit, int32_t i
                                            const uint8_t* lit, uint32_t u, uint32_t v, uint32_t du,
                                            uint32_t dv) {
   constexpr uint32_t kLow23 = (1u << 23) - 1;
-  constexpr int kVShift = 41;
-  uint64_t uv = (uint64_t{u & kLow23}) | (uint64_t{v & kLow23} << kVShift);
-  const uint64_t step = (uint64_t{du & kLow23}) | (uint64_t{dv & kLow23} << kVShift);
-  // The texel under uv, pre-multiplied by the colour table's row length.
-  auto lookup = [texels](uint64_t at) {
-    // ((u >> 16) & 127) × 128 + ((v >> 16) & 127)
-    return size_t{texels[((at >> 9) & (kTextureMask << 7)) | (at >> (kVShift + 16))]} << 8;
+  constexpr int kUShift = 41;
+  uint64_t uv = (uint64_t{v & kLow23}) | (uint64_t{u & kLow23} << kUShift);
+  const uint64_t step = (uint64_t{dv & kLow23}) | (uint64_t{du & kLow23} << kUShift);
+  // The texel under uv, ((u >> 16) & 127) × 128 + ((v >> 16) & 127), in three operations: the two
+  // texel coordinates alone (v's at bit 16, u's at bit 57), then a product that adds a copy of v's
+  // 34 bits up, to bit 50 just below u's, with no carries since no two fields overlap (u's copy
+  // falls off the top), and bits 50 to 63 are the index. The factor is hidden from the optimiser,
+  // which would otherwise multiply by a shift and an addition, one operation more.
+  constexpr uint64_t kCoordinates =
+      (uint64_t{kTextureMask} << 16) | (uint64_t{kTextureMask} << (kUShift + 16));
+  uint64_t gather = 1 + (uint64_t{1} << 34);
+  asm("" : "+r"(gather));
+  auto lookup = [texels, gather](uint64_t at) {
+    return texels[((at & kCoordinates) * gather) >> 50];
   };
   if (n < 4) {
     for (; n > 0; --n, ++out) {
@@ -145,7 +152,7 @@ void Canvas::DrawFloorSpans(const uint8_t* texture, int32_t heightRel, int32_t n
         uL += skipped * static_cast<uint32_t>(du);
         vL += skipped * static_cast<uint32_t>(dv);
       }
-      FillRow(rowTable[y] + from, to - from, texture, colorTable + light, uL, vL,
+      FillRow(rowTable[y] + from, to - from, texture, litTable + light * 256, uL, vL,
               static_cast<uint32_t>(du), static_cast<uint32_t>(dv));
       pick.Row(from, y, to - from);
     }

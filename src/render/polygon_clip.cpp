@@ -116,20 +116,25 @@ int32_t ClipPolygon(Canvas& canvas, const PolygonPoint* points, int32_t count,
   const int32_t x1 = window.right * 1024;
   const int32_t y0 = window.top * 1024;
   const int32_t y1 = window.bottom * 1024;
-  // The window lines that some vertex lies outside of, and those that every vertex does. A
-  // polygon wholly outside one line ends with 0 in that line's pass, whatever the passes before
-  // it do: their cut points lie between the ends of an edge, or on a line at least as far out.
-  uint32_t someOutside = 0;
-  uint32_t allOutside = kLeft | kRight | kTop | kBottom;
-  for (int32_t i = 0; i < count; ++i) {
+  // The window lines that some vertex lies outside of, and whether every vertex lies outside
+  // one of them, from the extremes of the vertices. A polygon wholly outside one line ends with 0
+  // in that line's pass, whatever the passes before it do: their cut points lie between the ends
+  // of an edge, or on a line at least as far out.
+  int32_t minX = points[0].x;
+  int32_t maxX = minX;
+  int32_t minY = points[0].y;
+  int32_t maxY = minY;
+  for (int32_t i = 1; i < count; ++i) {
     const PolygonPoint p = points[i];
-    const uint32_t code = (p.x < x0 ? kLeft : 0u) | (p.x >= x1 ? kRight : 0u) |
-                          (p.y < y0 ? kTop : 0u) | (p.y >= y1 ? kBottom : 0u);
-    someOutside |= code;
-    allOutside &= code;
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
   }
-  if (allOutside != 0)
+  if (maxX < x0 || minX >= x1 || maxY < y0 || minY >= y1)
     return 0;
+  const uint32_t someOutside = (minX < x0 ? kLeft : 0u) | (maxX >= x1 ? kRight : 0u) |
+                               (minY < y0 ? kTop : 0u) | (maxY >= y1 ? kBottom : 0u);
   std::vector<PolygonPoint>& a = canvas.clipBufferA;
   std::vector<PolygonPoint>& b = canvas.clipBufferB;
   Ring ring{points, count, 0};

@@ -7,6 +7,7 @@
 
 #include "data/bitmap.h"
 #include "render/canvas.h"
+#include "render/group_steps.h"
 #include "render/surface_texels.h"
 
 namespace vavodor {
@@ -28,31 +29,48 @@ class SkyMapping {
                                    int32_t n) const {
     // Locals, so the byte stores cannot make the compiler reload the members.
     const uint8_t* const column = columns[(columnAngle[x] + yaw) & kSkyColumnMask];
-    const int32_t k = step;
+    // The 16.16 sky row stays below 2^31: it is at most the sky's height (UsableSky keeps that
+    // below 32768) in rows, as firstRow + y0 stays below the canvas height plus twice the pitch
+    // limit. So it is taken unsigned, which indexes the column without a sign extension, and
+    // its products and sums are those of the signed values.
+    const uint32_t k = static_cast<uint32_t>(step);
     const ptrdiff_t rowStep = stride;
-    int32_t v = (firstRow + y0) * k;  // 16.16 sky row
+    uint32_t v = static_cast<uint32_t>(firstRow + y0) * k;
     if (n < 4) {
       for (; n > 0; --n, v += k, out += rowStep) {
         *out = column[v >> 16];
       }
       return;
     }
-    auto four = [&](uint8_t* at, int32_t v0) {
-      at[0] = column[v0 >> 16];
-      at[rowStep] = column[(v0 + k) >> 16];
-      at[2 * rowStep] = column[(v0 + 2 * k) >> 16];
-      at[3 * rowStep] = column[(v0 + 3 * k) >> 16];
+    const GroupSteps steps(k);
+    auto four = [&](uint8_t* q0, uint8_t* q1, uint8_t* q2, uint8_t* q3, uint32_t v0) {
+      *q0 = column[v0 >> 16];
+      *q1 = column[(v0 + k) >> 16];
+      *q2 = column[(v0 + steps.two) >> 16];
+      *q3 = column[(v0 + steps.three) >> 16];
     };
     // The last four pixels are one group, which may overlap the group before it: each pixel
     // depends only on its own row, so the pixels they share are written twice with the same
     // values, and no remainder loop mispredicts at the end of every column. The product wraps
     // exactly as the additions do.
     uint8_t* const lastGroup = out + (n - 4) * rowStep;
-    const int32_t lastV = v + (n - 4) * k;
-    for (; n > 4; n -= 4, v += 4 * k, out += 4 * rowStep) {
-      four(out, v);
+    const uint32_t lastV = v + static_cast<uint32_t>(n - 4) * k;
+    // The groups before the last one, each of its rows addressed from where the groups end by
+    // an offset that rises to 0, so that one addition both moves on and ends the loop.
+    if (const int32_t groups = (n - 1) >> 2; groups > 0) {
+      const ptrdiff_t rowStep4 = 4 * rowStep;
+      uint8_t* const end0 = out + groups * rowStep4;
+      uint8_t* const end1 = end0 + rowStep;
+      uint8_t* const end2 = end1 + rowStep;
+      uint8_t* const end3 = end2 + rowStep;
+      ptrdiff_t i = -groups * rowStep4;
+      do {
+        four(end0 + i, end1 + i, end2 + i, end3 + i, v);
+        v += steps.four;
+        i += rowStep4;
+      } while (i != 0);
     }
-    four(lastGroup, lastV);
+    four(lastGroup, lastGroup + rowStep, lastGroup + 2 * rowStep, lastGroup + 3 * rowStep, lastV);
   }
 
  private:

@@ -7,6 +7,7 @@
 #include "data/bitmap.h"
 #include "render/canvas.h"
 #include "render/column_batch.h"
+#include "render/group_steps.h"
 #include "render/pick_buffer.h"
 #include "render/render_state.h"
 #include "render/sky_column.h"
@@ -17,6 +18,23 @@
 namespace vavodor {
 
 namespace {
+
+// Where an EdgeStepper stands k steps on. Out of line, so that the column loop of a frame drawn
+// at once stays as compact as without strips, and on plain values, so that the loop's steppers
+// never have their addresses taken and stay in registers.
+struct Skipped {
+  int32_t value;
+  int32_t error;
+};
+[[gnu::noinline]] Skipped SkipSteps(int32_t value, int32_t error, int32_t quotient,
+                                    int32_t remainder2, int32_t unit, int32_t twiceN, int32_t k) {
+  const int64_t passed = int64_t{error} + int64_t{k} * remainder2;
+  const int64_t times = passed <= 0 ? 0 : (passed + twiceN - 1) / twiceN;
+  return Skipped{static_cast<int32_t>(static_cast<uint32_t>(value) +
+                                      static_cast<uint32_t>(k) * static_cast<uint32_t>(quotient) +
+                                      static_cast<uint32_t>(times) * static_cast<uint32_t>(unit)),
+                 static_cast<int32_t>(passed - times * twiceN)};
+}
 
 // An edge stepped across n columns by an exact integer DDA in 22.10: the quotient every column,
 // and one more unit whenever the accumulated remainder has passed half a column.
@@ -30,18 +48,12 @@ class EdgeStepper {
     unit = delta < 0 ? -1 : 1;
   }
   int32_t Value() const { return value; }
-  // The stepper k Steps on: the remainder passes half a column a known number of times in k
-  // steps, as the accumulated error stays in (−2n, 0] between steps. Out of line, so that the
-  // column loop of a frame drawn at once stays as compact as without strips.
-  [[gnu::noinline]] EdgeStepper Skipped(int32_t k) const {
-    EdgeStepper s = *this;
-    const int64_t passed = int64_t{error} + int64_t{k} * remainder2;
-    const int64_t times = passed <= 0 ? 0 : (passed + twiceN - 1) / twiceN;
-    s.error = static_cast<int32_t>(passed - times * twiceN);
-    s.value = static_cast<int32_t>(static_cast<uint32_t>(value) +
-                                   static_cast<uint32_t>(k) * static_cast<uint32_t>(quotient) +
-                                   static_cast<uint32_t>(times) * static_cast<uint32_t>(unit));
-    return s;
+  // k Steps at once: the remainder passes half a column a known number of times in k steps, as
+  // the accumulated error stays in (−2n, 0] between steps.
+  void Skip(int32_t k) {
+    const Skipped s = SkipSteps(value, error, quotient, remainder2, unit, twiceN, k);
+    value = s.value;
+    error = s.error;
   }
   void Step() {
     value += quotient;
@@ -98,8 +110,8 @@ void ForEachWallColumn(const Wall& wall, int32_t topL, int32_t topR, int32_t bot
   // A strip of the frame steps the edges as the whole wall does and draws only its columns.
   if (start < columnsLeft) {
     const int32_t k = std::min(columnsLeft, end) - start;
-    top = top.Skipped(k);
-    bottom = bottom.Skipped(k);
+    top.Skip(k);
+    bottom.Skip(k);
     start += k;
   }
   end = std::min(end, columnsRight);
@@ -116,11 +128,12 @@ void ForEachWallColumn(const Wall& wall, int32_t topL, int32_t topR, int32_t bot
   }
 }
 
-int32_t WallLight(int32_t depth, int32_t zMax, int32_t intensity) {
+// nearLight: the light level at depth 0, 128 + the sector's intensity.
+int32_t WallLight(int32_t depth, int32_t zMax, int32_t nearLight) {
   int32_t d = std::abs(depth);
   if (d > zMax)
     d = zMax;
-  int32_t light = 128 - (d >> 4) + intensity;
+  int32_t light = nearLight - (d >> 4);
   if (light > 255)
     light = 255;
   if (light < 0)
@@ -136,7 +149,7 @@ int32_t WallLight(int32_t depth, int32_t zMax, int32_t intensity) {
 [[gnu::noinline]] void FillWallColumn(uint8_t* p, ptrdiff_t stride, int32_t rows,
                                       const uint8_t* column, const uint8_t* lit, uint32_t at,
                                       uint32_t step) {
-  const auto texel = [column, lit](uint32_t a) { return lit[size_t{column[a >> 25]} << 8]; };
+  const auto texel = [column, lit](uint32_t a) { return lit[column[a >> 25]]; };
   if (rows < 4) {
     for (; rows > 0; --rows) {
       *p = texel(at);
@@ -145,27 +158,33 @@ int32_t WallLight(int32_t depth, int32_t zMax, int32_t intensity) {
     }
     return;
   }
-  const ptrdiff_t stride3 = 3 * stride;
-  const ptrdiff_t stride4 = 4 * stride;
   const int32_t last = rows - 4;
   uint8_t* const lastGroup = p + last * stride;
   const uint32_t lastAt = at + static_cast<uint32_t>(last) * step;
-  const uint32_t step2 = 2 * step;
-  const uint32_t step3 = 3 * step;
-  const uint32_t step4 = 4 * step;
-  const auto four = [&](uint8_t* q, uint32_t a) {
-    q[0] = texel(a);
-    q[stride] = texel(a + step);
-    q[2 * stride] = texel(a + step2);
-    q[stride3] = texel(a + step3);
+  const GroupSteps steps(step);
+  const auto four = [&](uint8_t* q0, uint8_t* q1, uint8_t* q2, uint8_t* q3, uint32_t a) {
+    *q0 = texel(a);
+    *q1 = texel(a + step);
+    *q2 = texel(a + steps.two);
+    *q3 = texel(a + steps.three);
   };
-  // The groups before the last one.
-  for (int32_t groups = (rows - 1) >> 2; groups > 0; --groups) {
-    four(p, at);
-    at += step4;
-    p += stride4;
+  // The groups before the last one, each of its four rows addressed from where the groups end
+  // by an offset that rises to 0, so that one addition both moves on and ends the loop.
+  const int32_t groups = (rows - 1) >> 2;
+  if (groups > 0) {
+    const ptrdiff_t stride4 = 4 * stride;
+    uint8_t* const end0 = p + groups * stride4;
+    uint8_t* const end1 = end0 + stride;
+    uint8_t* const end2 = end1 + stride;
+    uint8_t* const end3 = end2 + stride;
+    ptrdiff_t i = -groups * stride4;
+    do {
+      four(end0 + i, end1 + i, end2 + i, end3 + i, at);
+      at += steps.four;
+      i += stride4;
+    } while (i != 0);
   }
-  four(lastGroup, lastAt);
+  four(lastGroup, lastGroup + stride, lastGroup + 2 * stride, lastGroup + 3 * stride, lastAt);
 }
 
 // One column of a wall slab: rows texels of a texture column from out down. The texel row is
@@ -176,7 +195,7 @@ struct WallStrip {
   uint8_t* out;
   int32_t rows;
   const uint8_t* column;
-  const uint8_t* light;  // the colour table's row of the column's light level
+  const uint8_t* light;  // the light-major colour table's row of the column's light level
   uint32_t at;
   uint32_t step;
 
@@ -187,16 +206,27 @@ struct WallStrip {
     const uint8_t* const texels = column;
     const uint8_t* const lit = light;
     const uint32_t st = step;
-    const auto texel = [texels, lit](uint32_t a) { return lit[size_t{texels[a >> 25]} << 8]; };
+    const auto texel = [texels, lit](uint32_t a) { return lit[texels[a >> 25]]; };
     uint8_t* p = out;
     uint32_t a = at;
-    for (; count >= 4; count -= 4) {
-      p[0] = texel(a);
-      p[stride] = texel(a + st);
-      p[2 * stride] = texel(a + 2 * st);
-      p[3 * stride] = texel(a + 3 * st);
-      a += 4 * st;
-      p += 4 * stride;
+    const GroupSteps steps(st);
+    // As in FillWallColumn, the rows of a group addressed from where the groups end.
+    if (const int32_t groups = count >> 2; groups > 0) {
+      const ptrdiff_t stride4 = 4 * stride;
+      p += groups * stride4;
+      uint8_t* const end1 = p + stride;
+      uint8_t* const end2 = end1 + stride;
+      uint8_t* const end3 = end2 + stride;
+      ptrdiff_t i = -groups * stride4;
+      do {
+        p[i] = texel(a);
+        end1[i] = texel(a + st);
+        end2[i] = texel(a + steps.two);
+        end3[i] = texel(a + steps.three);
+        a += steps.four;
+        i += stride4;
+      } while (i != 0);
+      count &= 3;
     }
     for (; count > 0; --count) {
       *p = texel(a);
@@ -219,32 +249,34 @@ class SlabTexturing {
   SlabTexturing(const Wall& wall, int32_t high, int32_t low)
       : rays(renderState.canvas->columnTable.data()),
         rowStarts(renderState.canvas->rowTable.data()),
-        colorTable(renderState.canvas->colorTable),
+        litTable(renderState.canvas->litTable),
         columns(WallColumns(wall.texture.bitmap)),
         windowTop(renderState.clipWindow.top),
-        intensity(renderState.currentSector->intensity),
+        nearLight(128 + renderState.currentSector->intensity),
         // The ends with 5 fractional bits, which leaves room for the products with f and cx.
-        ax(wall.camera1->x >> 5),
+        // Every column's ray has the canvas's focal for f (Canvas::Init), so the products with f
+        // are the wall's, wrapping as they would column by column.
         az(wall.camera1->z >> 5),
-        dx((wall.camera2->x >> 5) - ax),
         dz((wall.camera2->z >> 5) - az),
+        fAx(renderState.canvas->focal * (wall.camera1->x >> 5)),
+        fDx(renderState.canvas->focal * ((wall.camera2->x >> 5) - (wall.camera1->x >> 5))),
         zA(wall.camera1->z >> 10),
-        zB(wall.camera2->z >> 10),
-        zMax(std::max(zA, zB)),
+        zSpan((wall.camera2->z >> 10) - zA),
+        zMax(std::max(zA, wall.camera2->z >> 10)),
         heightTexels(int64_t{(high - low) * 4} * 4294967296LL),
         length(wall.length) {}
 
   WallStrip Strip(int32_t c, int32_t top, int32_t bottom, int32_t first, int32_t rows) const {
     // Where the column's ray meets the wall: t is the 16.16 fraction of the way from camera1.
-    const ColumnRay ray = rays[c];
-    const int32_t den = ray.cx * dz - ray.f * dx;
+    const int32_t cx = rays[c].cx;
+    const int32_t den = cx * dz - fDx;
     int32_t t = 0;
     int32_t u = 0;
     if (den != 0) {
-      t = static_cast<int32_t>(int64_t{ray.f * ax - ray.cx * az} * 65536 / den);
+      t = static_cast<int32_t>(int64_t{fAx - cx * az} * 65536 / den);
       u = static_cast<int32_t>((int64_t{length} * t) >> 16) & kTextureMask;
     }
-    const int32_t depth = static_cast<int32_t>((int64_t{zB - zA} * t) >> 16) + zA;
+    const int32_t depth = static_cast<int32_t>((int64_t{zSpan} * t) >> 16) + zA;
     // Texel rows per screen row in 8.24; the texture is anchored at the slab's upper edge, which
     // shows texel row 0.
     int32_t s = static_cast<int32_t>(heightTexels / (bottom - top));
@@ -256,7 +288,7 @@ class SlabTexturing {
     return WallStrip{rowStarts[first] + c,
                      rows,
                      columns[u],
-                     colorTable + WallLight(depth, zMax, intensity),
+                     litTable + WallLight(depth, zMax, nearLight) * 256,
                      static_cast<uint32_t>(v) << 9,
                      static_cast<uint32_t>(s) << 9};
   }
@@ -265,16 +297,16 @@ class SlabTexturing {
   // The canvas's tables, held here: a pixel store could alias the canvas.
   const ColumnRay* rays;
   uint8_t* const* rowStarts;
-  const uint8_t* colorTable;
+  const uint8_t* litTable;
   const uint8_t* const* columns;
   int32_t windowTop;
-  int32_t intensity;
-  int32_t ax;
+  int32_t nearLight;
   int32_t az;
-  int32_t dx;
   int32_t dz;
-  int32_t zA;  // whole units
-  int32_t zB;
+  int32_t fAx;    // focal × the x of camera1 in 27.5
+  int32_t fDx;    // focal × (x of camera2 − x of camera1) in 27.5
+  int32_t zA;     // whole units
+  int32_t zSpan;  // zB − zA, whole units
   int32_t zMax;
   int64_t heightTexels;  // (high − low) in 8.24 times 1024, divided by a 22.10 height
   int32_t length;

@@ -181,6 +181,77 @@ TEST(CanvasInit, AGivenTableReplacesALoadedOne) {
   EXPECT_EQ(canvas.ownsColorTable, 0);
 }
 
+// litTable[light × 256 + colour] must equal colorTable[colour × 256 + light] however the colour
+// table came, or was changed, and in every canvas mirroring this one.
+::testing::AssertionResult LitTableFollows(const Canvas& canvas) {
+  if (canvas.litTable == nullptr)
+    return ::testing::AssertionFailure() << "no light-major table";
+  for (int32_t colour = 0; colour < 256; ++colour) {
+    for (int32_t light = 0; light < 256; ++light) {
+      const uint8_t want = canvas.colorTable[colour * 256 + light];
+      const uint8_t got = canvas.litTable[light * 256 + colour];
+      if (got != want) {
+        return ::testing::AssertionFailure() << "colour " << colour << " light " << light << ": "
+                                             << int{got} << ", not " << int{want};
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+Bytes NumberedTable(uint32_t seed) {
+  Bytes table(kColorTableSize);
+  for (size_t i = 0; i < table.size(); ++i)
+    table[i] = static_cast<uint8_t>((i * seed) >> 5 ^ i >> 8);
+  return table;
+}
+
+TEST(CanvasLitTable, FollowsTheColourTableThroughEveryChange) {
+  TempDir dir;
+  const Bytes loaded = NumberedTable(13);
+  const std::string path = WriteArchive(dir, {{"GLOBAL.CLT", loaded}});
+  ResMgr rez;
+  ASSERT_TRUE(rez.Open(path.c_str(), kResMemory, 1, 99));
+  Bytes given = NumberedTable(7);
+  Bytes other = NumberedTable(29);
+
+  Canvas canvas;
+  canvas.Init(320, 200, kTopDown, nullptr, nullptr);
+  EXPECT_EQ(canvas.litTable, nullptr);
+  Canvas strip;
+  canvas.Init(320, 200, kTopDown, given.data(), nullptr);
+  EXPECT_TRUE(LitTableFollows(canvas)) << "a given table";
+  strip.MirrorOf(canvas);
+  EXPECT_EQ(strip.litTable, canvas.litTable);
+  EXPECT_TRUE(LitTableFollows(strip)) << "a mirror";
+
+  given[5 * 256 + 200] ^= 0xFF;
+  canvas.ColorTableChanged();
+  EXPECT_TRUE(LitTableFollows(canvas)) << "a given table changed in place";
+  strip.MirrorOf(canvas);
+  EXPECT_TRUE(LitTableFollows(strip)) << "a mirror after a change in place";
+
+  canvas.Init(640, 400, kTopDown, nullptr, nullptr);
+  EXPECT_TRUE(LitTableFollows(canvas)) << "a second Init keeping the table";
+  canvas.Init(640, 400, kTopDown, other.data(), nullptr);
+  EXPECT_TRUE(LitTableFollows(canvas)) << "a second Init with another table";
+  strip.MirrorOf(canvas);
+  EXPECT_EQ(strip.colorTable, other.data());
+  EXPECT_TRUE(LitTableFollows(strip)) << "a mirror after another table";
+
+  ASSERT_TRUE(canvas.LoadColorTable(rez, "GLOBAL.CLT").ok());
+  EXPECT_EQ(Bytes(canvas.colorTable, canvas.colorTable + kColorTableSize), loaded);
+  EXPECT_TRUE(LitTableFollows(canvas)) << "a loaded table";
+  strip.MirrorOf(canvas);
+  EXPECT_TRUE(LitTableFollows(strip)) << "a mirror after a load";
+
+  // A failed load leaves the light-major table in step with whatever the colour table holds.
+  Canvas fresh;
+  fresh.Init(320, 200, kTopDown, given.data(), nullptr);
+  EXPECT_FALSE(fresh.LoadColorTable(rez, "MISSING.CLT").ok());
+  EXPECT_TRUE(LitTableFollows(fresh)) << "after a failed load";
+}
+
 TEST(CanvasLoad, ReadsPaletteAndColourTable) {
   TempDir dir;
   Bytes pal(kPaletteSize);

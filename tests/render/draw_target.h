@@ -43,6 +43,7 @@ class DrawTarget {
         colours[c * 256 + light] = static_cast<uint8_t>(light);
       }
     }
+    canvas.ColorTableChanged();
   }
   void SetWindow(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     SetRegion(&sector, ClipWindow{left, top, right, bottom});

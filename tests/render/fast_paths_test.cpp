@@ -215,6 +215,7 @@ TEST(FastPaths, TheFloorFillGivesThePlainAlgorithmsPixels) {
     DrawTarget target(width, height);
     for (int i = 0; i < kColorTableSize; ++i)
       target.colours[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+    target.canvas.ColorTableChanged();
     target.canvas.SetPitch(std::uniform_int_distribution<int32_t>(-60, 60)(random));
     target.camera.x = std::uniform_int_distribution<int32_t>(-30000, 30000)(random);
     target.camera.z = std::uniform_int_distribution<int32_t>(-30000, 30000)(random);
@@ -341,6 +342,7 @@ TEST(FastPaths, PicturesOfEveryHeightGiveThePlainPixels) {
     DrawTarget target(64, 240, orientation);
     for (int i = 0; i < kColorTableSize; ++i)
       target.colours[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+    target.canvas.ColorTableChanged();
     target.sector.intensity = 30;
     BitmapObject sprite;
     sprite.SetFrames(&target.map, kStillPicture, {&picture});

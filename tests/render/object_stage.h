@@ -44,6 +44,7 @@ class ObjectStage {
       for (int light = 0; light < 256; ++light)
         colours[c * 256 + light] = entry(c, light);
     }
+    canvas.ColorTableChanged();
   }
 
   // Starts a frame: the next frameNumber, the render state from the camera, the whole canvas

@@ -93,6 +93,7 @@ class RenderFixture {
       for (int light = 0; light < 256; ++light)
         colours[c * 256 + light] = entry(c, light);
     }
+    canvas.ColorTableChanged();
   }
   // Pixels then show the light level the renderer looked up.
   void ShowLight() {
