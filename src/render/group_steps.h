@@ -11,7 +11,9 @@ namespace vavodor {
 // calculation from the group's first does.
 struct GroupSteps {
   explicit GroupSteps(uint32_t step) : two(2 * step), three(3 * step), four(4 * step) {
+#if defined(__GNUC__)
     asm("" : "+r"(two), "+r"(three), "+r"(four));
+#endif
   }
   uint32_t two;
   uint32_t three;
