@@ -16,6 +16,9 @@ constexpr int32_t kLineBytes = 64;
 // columns wide or less is drawn by one thread, and a wider one in no more strips than it has
 // such widths.
 constexpr int32_t kLeastStripColumns = 64;
+// A frame of fewer pixels is drawn at once: at 320x200 a frame takes some 60 to 100 µs on one
+// thread, and drawn in strips it came out no faster, and slower on many threads.
+constexpr int64_t kLeastSharedPixels = 100'000;
 // Strips a frame per thread, at most: more strips even out what the measure does not foresee
 // (a thread woken late, a view that changed), but each strip clips and sets up again every
 // region it shows.
@@ -162,6 +165,10 @@ void FrameThreads::Work(int32_t worker) {
 
 int32_t FrameThreads::StripsFor(int32_t width) const {
   return std::clamp(width / kLeastStripColumns, 1, mostStrips);
+}
+
+bool FrameThreads::Shares(int32_t width, int32_t height) const {
+  return StripsFor(width) >= 2 && int64_t{width} * height >= kLeastSharedPixels;
 }
 
 int32_t FrameThreads::GroupStart(int32_t group) const {

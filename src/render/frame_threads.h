@@ -39,6 +39,9 @@ class FrameThreads {
   // How many strips a frame this many columns wide is drawn in: narrow frames have fewer, and
   // one strip means the frame is best drawn at once, without the pool.
   int32_t StripsFor(int32_t width) const;
+  // Whether a frame of this size is drawn in strips: not one of one strip, nor a small one,
+  // which takes about as long as starting the threads and waiting for the slowest.
+  bool Shares(int32_t width, int32_t height) const;
 
   // What a thread does with a strip it has taken: draw(context, strip, canvas, left, right) draws
   // the strip's columns [left, right) on a canvas of the thread's own that shares the frame

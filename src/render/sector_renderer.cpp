@@ -506,8 +506,8 @@ void DrawFrame(Camera& camera, Canvas& canvas, PickBuffer* pick, FrameThreads* t
   BeginFrame(camera, canvas, pick);
   const ClipWindow whole{0, 0, canvas.width, canvas.height};
   // A picked frame names its targets in the order they are drawn: it is drawn at once, as is a
-  // frame too narrow to share.
-  if (threads == nullptr || pick != nullptr || threads->StripsFor(canvas.width) < 2) {
+  // frame too narrow or too small to share.
+  if (threads == nullptr || pick != nullptr || !threads->Shares(canvas.width, canvas.height)) {
     DrawRegion(*camera.region, *camera.sector, whole);
   } else {
     StripWalk strips(*threads, canvas, *camera.map);

@@ -121,11 +121,12 @@ test::TempDir* FrameThreadsTest::dir = nullptr;
 TEST_P(FrameThreadsTest, EveryFrameAndTheWorldAreThoseOfOneThread) {
   const int32_t threads = GetParam();
   const Walk walks[] = {
-      {"worlds/demo/bench.keys", 320, 200, kTopDown},
-      {"worlds/demo/bench.keys", 322, 201, kBottomUp},  // a width the strips do not divide
+      {"worlds/demo/bench.keys", 480, 300, kTopDown},
+      {"worlds/demo/bench.keys", 482, 301, kBottomUp},  // a width the strips do not divide
       {"tests/golden/objects.keys", 640, 400, kBottomUp},
-      {"tests/golden/trace.keys", 1280, 240, kTopDown},  // room for 15 strips
+      {"tests/golden/trace.keys", 1280, 240, kTopDown},  // room for 15 strips and more
       {"tests/golden/trace.keys", 96, 60, kTopDown},     // too narrow to share: drawn at once
+      {"tests/golden/trace.keys", 320, 200, kTopDown},   // too small to share: drawn at once
   };
   for (const Walk& walk : walks) {
     SCOPED_TRACE(testing::Message() << walk.keys << " at " << walk.width << "x" << walk.height);
@@ -174,7 +175,7 @@ test::MapBuilder SteppedGrid() {
 }
 
 TEST(FrameThreadsOnLines, ACameraOnTheCornersAndLinesOfOpeningsSeesTheFrameOfOneThread) {
-  test::RenderFixture world(SteppedGrid(), 320, 200);
+  test::RenderFixture world(SteppedGrid(), 480, 300);
   FrameThreads three(3);
   FrameThreads fifteen(15);
   const std::pair<int32_t, int32_t> places[] = {{0, 0},    {-100, 100}, {100, -100}, {0, 50},
@@ -294,6 +295,22 @@ TEST(FrameThreadsStrips, AThreadHeldUpDoesNotHoldUpItsOtherStrips) {
       EXPECT_EQ(f.times[i].load(), 1) << "frame " << frame << ", strip " << i;
   }
   canvas.pixels = nullptr;
+}
+
+// Narrow frames and small ones are drawn at once, the others in strips.
+TEST(FrameThreadsStrips, NarrowAndSmallFramesAreDrawnAtOnce) {
+  FrameThreads pool(8);
+  struct Size {
+    int32_t width;
+    int32_t height;
+    bool shared;
+  };
+  for (const Size size :
+       {Size{96, 2000, false}, Size{127, 1200, false}, Size{320, 200, false}, Size{320, 320, true},
+        Size{640, 400, true}, Size{1920, 1200, true}, Size{1920, 50, false}, Size{0, 0, false}}) {
+    EXPECT_EQ(pool.Shares(size.width, size.height), size.shared)
+        << size.width << "x" << size.height;
+  }
 }
 
 // One thread makes no pool; 0 asks for one per core.
