@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "world/camera.h"
 #include "engine/engine.h"
 #include "fuzz_support.h"
 #include "render/canvas.h"
+#include "world/camera.h"
 #include "world/sine_table.h"
 
 namespace {

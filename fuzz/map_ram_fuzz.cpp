@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "world/map.h"
-#include "world/region_tree.h"
 #include "data/res_mgr.h"
 #include "fuzz_support.h"
+#include "world/map.h"
+#include "world/region_tree.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "world/map.h"
 #include "data/res_mgr.h"
 #include "data/text_list.h"
 #include "fuzz_support.h"
+#include "world/map.h"
 
 namespace {
 

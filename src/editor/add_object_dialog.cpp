@@ -3,13 +3,13 @@
 #include <memory>
 #include <utility>
 
-#include "world/map.h"
 #include "data/node_pool.h"
 #include "editor/edit_history.h"
 #include "editor/editor_session.h"
 #include "editor/list_names.h"
-#include "world/camera.h"
 #include "world/bitmap_object.h"
+#include "world/camera.h"
+#include "world/map.h"
 #include "world/polygon_object.h"
 
 namespace vavodor {

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "world/map.h"
 #include "editor/edit_history.h"
 #include "editor/editor_session.h"
 #include "editor/surface_target.h"
 #include "world/camera.h"
+#include "world/map.h"
 
 namespace vavodor {
 

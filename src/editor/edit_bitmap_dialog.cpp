@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "world/map.h"
 #include "editor/edit_history.h"
 #include "editor/editor_session.h"
 #include "world/bitmap_object.h"
+#include "world/map.h"
 
 namespace vavodor {
 

@@ -1,8 +1,8 @@
 #include "editor/edit_polygon_dialog.h"
 
-#include "world/map.h"
 #include "editor/edit_history.h"
 #include "editor/editor_session.h"
+#include "world/map.h"
 #include "world/polygon_object.h"
 
 namespace vavodor {

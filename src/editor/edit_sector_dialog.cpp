@@ -1,9 +1,9 @@
 #include "editor/edit_sector_dialog.h"
 
-#include "world/map.h"
 #include "editor/edit_history.h"
 #include "editor/edit_wall_dialog.h"
 #include "editor/editor_session.h"
+#include "world/map.h"
 
 namespace vavodor {
 

@@ -1,7 +1,7 @@
 #include "editor/editor_session.h"
 
-#include "world/map.h"
 #include "data/res_mgr.h"
+#include "world/map.h"
 
 namespace vavodor {
 

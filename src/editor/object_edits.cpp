@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "world/map.h"
 #include "editor/edit_history.h"
 #include "editor/editor_session.h"
 #include "editor/world_snapshot.h"
 #include "world/bitmap_object.h"
+#include "world/map.h"
 #include "world/polygon_object.h"
 
 namespace vavodor {

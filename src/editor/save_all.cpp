@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "world/map.h"
 #include "data/replace_file.h"
 #include "data/res_mgr.h"
 #include "editor/editor_session.h"
 #include "editor/saved_entries.h"
+#include "world/map.h"
 
 namespace vavodor {
 

@@ -1,8 +1,8 @@
 #include "editor/surface_target.h"
 
-#include "world/map.h"
 #include "editor/editor_session.h"
 #include "world/camera.h"
+#include "world/map.h"
 
 namespace vavodor {
 

@@ -4,10 +4,10 @@
 #include <cctype>
 
 #include "data/bitmap.h"
-#include "world/map.h"
 #include "editor/edit_history.h"
 #include "editor/editor_session.h"
 #include "editor/list_names.h"
+#include "world/map.h"
 
 namespace vavodor {
 

@@ -1,7 +1,7 @@
 #include "editor/world_snapshot.h"
 
-#include "world/map.h"
 #include "data/node_pool.h"
+#include "world/map.h"
 #include "world/polygon_object.h"
 
 namespace vavodor {

@@ -12,15 +12,15 @@
 
 #include <gtest/gtest.h>
 
-#include "world/map.h"
 #include "data/res_mgr.h"
 #include "editor/editor_session.h"
-#include "world/camera.h"
 #include "engine/engine.h"
 #include "engine/engine_world.h"
 #include "render/canvas.h"
 #include "support/archive_builder.h"
 #include "support/body_builder.h"
+#include "world/camera.h"
+#include "world/map.h"
 
 namespace vavodor::test {
 

@@ -13,10 +13,10 @@
 #include "editor/object_edits.h"
 #include "editor/saved_entries.h"
 #include "editor_fixture.h"
+#include "support/faulty_file_system.h"
 #include "world/bitmap_object.h"
 #include "world/map_format.h"
 #include "world/polygon_object.h"
-#include "support/faulty_file_system.h"
 
 namespace vavodor {
 namespace {

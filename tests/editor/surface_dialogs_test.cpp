@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "world/surface_flags.h"
 #include "editor/edit_sector_dialog.h"
 #include "editor/edit_wall_dialog.h"
 #include "editor/surface_flag_boxes.h"
 #include "editor_fixture.h"
+#include "world/surface_flags.h"
 
 namespace vavodor {
 namespace {

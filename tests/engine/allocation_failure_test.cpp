@@ -14,12 +14,12 @@
 #include <gtest/gtest.h>
 
 #include "data/bitmap.h"
-#include "world/map.h"
 #include "data/res_mgr.h"
 #include "engine/engine.h"
 #include "failing_allocator.h"
 #include "render/canvas.h"
 #include "support/archive_builder.h"
+#include "world/map.h"
 #include "world_build.h"
 
 namespace vavodor::test {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/node_pool.h"
-#include "world/bitmap_object.h"
 #include "render_fixture.h"
+#include "world/bitmap_object.h"
 
 namespace vavodor {
 namespace {
