@@ -800,20 +800,20 @@ TEST_F(DamagedWorldTest, EntriesMissingRenamedOrRepeated) {
       p.pieces.erase(p.pieces.begin() + static_cast<std::ptrdiff_t>(i));
     }));
   }
-  const size_t nameSize = static_cast<size_t>(kEntryNameSize);
+  constexpr size_t nameSize = static_cast<size_t>(kEntryNameSize);
   for (const std::string& name : kTargets) {
     std::function<void(Bytes&)> rename;
     std::string what;
     switch (dice.Below(4)) {
       case 0:
-        rename = [nameSize](Bytes& h) {
+        rename = [](Bytes& h) {
           for (size_t i = 0; i < nameSize; ++i)
             h[i] = static_cast<uint8_t>(std::tolower(h[i]));
         };
         what = "in lower case";
         break;
       case 1:
-        rename = [nameSize](Bytes& h) { std::fill(h.begin(), h.begin() + nameSize, 'N'); };
+        rename = [](Bytes& h) { std::fill(h.begin(), h.begin() + nameSize, 'N'); };
         what = "16 bytes without a terminator";
         break;
       case 2: {
@@ -823,7 +823,7 @@ TEST_F(DamagedWorldTest, EntriesMissingRenamedOrRepeated) {
         break;
       }
       default:
-        rename = [nameSize](Bytes& h) { std::fill(h.begin(), h.begin() + nameSize, 0); };
+        rename = [](Bytes& h) { std::fill(h.begin(), h.begin() + nameSize, 0); };
         what = "empty";
         break;
     }
