@@ -32,7 +32,7 @@
 # clock instead, since its processor time is the sum over its threads; the peers, which draw on
 # one core, are timed as before.
 # Its column "--bench" is vavodor-render --bench's own mean (the frames alone, by the clock) and
-# "fill" the fill figure of the same runs, from the first repetition.
+# "fill" the fill figure of the same runs, averaged over the repetitions.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -279,16 +279,15 @@ for ((rep = 0; rep < reps; ++rep)); do
               --keys "$work/turn-$frames.keys" --frames "$frames" --threads "$threads"
             timed_run vavodor "$base_frames" "$render" --data "$data" --size "$size" \
               --keys "$work/turn-$base_frames.keys" --frames "$base_frames" --threads "$threads"
-            # The engine's own figures of the same frames, and the fill figure: in the first
-            # repetition only, as they cost a run more.
-            if [[ $rep == 0 ]]; then
-              taskset -c "$vav_cpus" "$render" --data "$data" --size "$size" \
-                --keys "$work/turn-$frames.keys" --frames "$frames" --bench \
-                --threads "$threads" >"$log" ||
-                fail "vavodor-render --bench failed: $(tail -3 "$log")"
-              line+=" $(awk '$1 == "ns_per_pixel" { n = $2 } $1 == "fill_ns_per_pixel" { f = $2 }
-                             END { print n, f }' "$log")"
-            fi
+            # The engine's own figures of the same frames, and the fill figure, in every
+            # repetition: the host's speed drifts, and the fill figure of one moment is no
+            # measure of the frames of another.
+            taskset -c "$vav_cpus" "$render" --data "$data" --size "$size" \
+              --keys "$work/turn-$frames.keys" --frames "$frames" --bench \
+              --threads "$threads" >"$log" ||
+              fail "vavodor-render --bench failed: $(tail -3 "$log")"
+            line+=" $(awk '$1 == "ns_per_pixel" { n = $2 } $1 == "fill_ns_per_pixel" { f = $2 }
+                           END { print n, f }' "$log")"
           else
             peer_command "$program" "$size" "$dir/point$n.wad" "$dir/turn-$frames.lmp"
             [[ ${#cmd[@]} -gt 0 ]] || continue
@@ -360,7 +359,7 @@ awk -v threads="$threads" -v peers="${peer_list[*]}" -v maps="${map_list[*]}" -v
     }
     printf "\nns per pixel of the mean frame, over %d points and %d repetitions", points / nm, reps
     printf "; ratio: vavodor over the best peer, range: that ratio over the repetitions;\n"
-    printf "--bench, fill: vavodor-render --bench figures, first repetition; vav/fill: vavodor over fill\n"
+    printf "--bench, fill: vavodor-render --bench figures, mean of the repetitions; vav/fill: vavodor over fill\n"
     if (threads != 1) printf "vavodor: drawing on %s threads (0: one a core), timed by the wall clock\n", threads
   }' "$results" | tee "$work/table.txt"
 
