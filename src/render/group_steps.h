@@ -2,6 +2,7 @@
 // loops that draw four rows a turn.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vavodor {
@@ -19,5 +20,45 @@ struct GroupSteps {
   uint32_t three;
   uint32_t four;
 };
+
+// Fills rows pixels of a column from out down, stride apart; the pixel of a row whose texture
+// coordinate is a is texel(a), and the coordinate rises by step a row, wrapping. Its last four
+// pixels are one group, which may overlap the group before it: each pixel depends only on its own
+// row, so the pixels they share are written twice with the same values, and no remainder loop
+// mispredicts at the end of every column. The product wraps exactly as the additions do.
+template <typename Texel>
+[[gnu::always_inline]] inline void FillColumnInGroups(uint8_t* out, ptrdiff_t stride, int32_t rows,
+                                                      uint32_t at, uint32_t step, Texel texel) {
+  if (rows < 4) {
+    for (; rows > 0; --rows, at += step, out += stride)
+      *out = texel(at);
+    return;
+  }
+  uint8_t* const lastGroup = out + (rows - 4) * stride;
+  const uint32_t lastAt = at + static_cast<uint32_t>(rows - 4) * step;
+  const GroupSteps steps(step);
+  const auto four = [&](uint8_t* q0, uint8_t* q1, uint8_t* q2, uint8_t* q3, uint32_t a) {
+    *q0 = texel(a);
+    *q1 = texel(a + step);
+    *q2 = texel(a + steps.two);
+    *q3 = texel(a + steps.three);
+  };
+  // The groups before the last one, each of its four rows addressed from where the groups end
+  // by an offset that rises to 0, so that one addition both moves on and ends the loop.
+  if (const int32_t groups = (rows - 1) >> 2; groups > 0) {
+    const ptrdiff_t stride4 = 4 * stride;
+    uint8_t* const end0 = out + groups * stride4;
+    uint8_t* const end1 = end0 + stride;
+    uint8_t* const end2 = end1 + stride;
+    uint8_t* const end3 = end2 + stride;
+    ptrdiff_t i = -groups * stride4;
+    do {
+      four(end0 + i, end1 + i, end2 + i, end3 + i, at);
+      at += steps.four;
+      i += stride4;
+    } while (i != 0);
+  }
+  four(lastGroup, lastGroup + stride, lastGroup + 2 * stride, lastGroup + 3 * stride, lastAt);
+}
 
 }  // namespace vavodor

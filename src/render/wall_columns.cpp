@@ -142,49 +142,13 @@ int32_t WallLight(int32_t depth, int32_t zMax, int32_t nearLight) {
 }
 
 // One column of rows pixels from out down, the texel row of each being the top 7 bits of at
-// (texel rows in 0.32, rising by step a row). Its last four pixels are one group, which may
-// overlap the group before it: the pixels they share are written twice with the same values, and
-// no remainder loop mispredicts at the end of every column. Out of line, so that the column loop
-// around it keeps its edge steppers in registers and the pixel loop has registers of its own.
+// (texel rows in 0.32, rising by step a row). Out of line, so that the column loop around it
+// keeps its edge steppers in registers and the pixel loop has registers of its own.
 [[gnu::noinline]] void FillWallColumn(uint8_t* p, ptrdiff_t stride, int32_t rows,
                                       const uint8_t* column, const uint8_t* lit, uint32_t at,
                                       uint32_t step) {
-  const auto texel = [column, lit](uint32_t a) { return lit[column[a >> 25]]; };
-  if (rows < 4) {
-    for (; rows > 0; --rows) {
-      *p = texel(at);
-      at += step;
-      p += stride;
-    }
-    return;
-  }
-  const int32_t last = rows - 4;
-  uint8_t* const lastGroup = p + last * stride;
-  const uint32_t lastAt = at + static_cast<uint32_t>(last) * step;
-  const GroupSteps steps(step);
-  const auto four = [&](uint8_t* q0, uint8_t* q1, uint8_t* q2, uint8_t* q3, uint32_t a) {
-    *q0 = texel(a);
-    *q1 = texel(a + step);
-    *q2 = texel(a + steps.two);
-    *q3 = texel(a + steps.three);
-  };
-  // The groups before the last one, each of its four rows addressed from where the groups end
-  // by an offset that rises to 0, so that one addition both moves on and ends the loop.
-  const int32_t groups = (rows - 1) >> 2;
-  if (groups > 0) {
-    const ptrdiff_t stride4 = 4 * stride;
-    uint8_t* const end0 = p + groups * stride4;
-    uint8_t* const end1 = end0 + stride;
-    uint8_t* const end2 = end1 + stride;
-    uint8_t* const end3 = end2 + stride;
-    ptrdiff_t i = -groups * stride4;
-    do {
-      four(end0 + i, end1 + i, end2 + i, end3 + i, at);
-      at += steps.four;
-      i += stride4;
-    } while (i != 0);
-  }
-  four(lastGroup, lastGroup + stride, lastGroup + 2 * stride, lastGroup + 3 * stride, lastAt);
+  FillColumnInGroups(p, stride, rows, at, step,
+                     [column, lit](uint32_t a) { return lit[column[a >> 25]]; });
 }
 
 // One column of a wall slab: rows texels of a texture column from out down. The texel row is
