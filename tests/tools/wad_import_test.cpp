@@ -333,6 +333,18 @@ std::vector<uint8_t> OneColumnPatch(const std::vector<uint8_t>& posts) {
   return p;
 }
 
+// A picture lump width columns wide and rows high whose columns all read the same posts.
+std::vector<uint8_t> SharedColumnsPatch(int32_t width, int32_t rows,
+                                        const std::vector<uint8_t>& posts) {
+  std::vector<uint8_t> p;
+  for (int32_t v : {width, rows, 0, 0})
+    Put16(p, v);
+  for (int32_t c = 0; c < width; ++c)
+    Put32(p, static_cast<uint32_t>(8 + 4 * width));
+  p.insert(p.end(), posts.begin(), posts.end());
+  return p;
+}
+
 // A WAD of textures built from one patch P, which is stored last in the file, after the
 // directory, so that a read past its end is a read past the file's bytes.
 std::vector<uint8_t> TextureWad(int32_t width, int32_t height, const std::vector<uint8_t>& patch) {
@@ -377,6 +389,31 @@ TEST(WadReader, DamagedTexturesAreRefusedNamingTheLumpAndProblem) {
        "more posts than"},
   };
   test::TempDir dir;
+  {
+    // A patch whose 4096 columns all read one run of 257 full posts: a quarter of a million
+    // post pixels for a texture of 4096, which placed as often as a texture may place it would
+    // take days.
+    SCOPED_TRACE("a patch whose columns share their posts");
+    std::vector<uint8_t> posts;
+    for (int32_t k = 0; k < 257; ++k) {
+      posts.insert(posts.end(), {0, 255, 0});
+      posts.insert(posts.end(), 256, 7);
+    }
+    posts.push_back(0xFF);
+    const std::string file = dir.File("columns.wad");
+    WriteFile(file, TextureWad(4096, 1, SharedColumnsPatch(4096, 1, posts)));
+    world::WadStack wads;
+    ASSERT_TRUE(wads.Add(file).ok());
+    world::WadTextures textures;
+    ASSERT_TRUE(textures.Load(wads).ok());
+    world::WadPicture picture;
+    const Status status = textures.Texture("T", picture);
+    ASSERT_FALSE(status.ok());
+    EXPECT_NE(status.message().find("texture 0 (T)"), std::string::npos) << status.message();
+    EXPECT_NE(status.message().find("lump 3 (P)"), std::string::npos) << status.message();
+    EXPECT_NE(status.message().find("more than 64 times the texture's pixels"), std::string::npos)
+        << status.message();
+  }
   {
     // Many directory entries all pointing at one texture's bytes.
     SCOPED_TRACE("textures that share their bytes");

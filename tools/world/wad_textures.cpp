@@ -1,5 +1,7 @@
 #include "wad_textures.h"
 
+#include <algorithm>
+
 #include "data/little_endian.h"
 
 namespace vavodor::world {
@@ -13,6 +15,12 @@ constexpr size_t kPatchPlaceSize = 10;
 // Pixels a side; wider than any wall texture a map uses, small enough that a damaged size cannot
 // ask for gigabytes.
 constexpr int32_t kMaxTextureSide = 4096;
+// What drawing a texture may cost, in posts and their pixels, clipped or not: this many times
+// its area, and at least kLeastTextureWork. A texture of the game's covers itself with a few
+// patches; a damaged one could place one patch thousands of times, each of whose columns reads
+// the same long run of posts, and take days.
+constexpr uint64_t kTextureWorkPerPixel = 64;
+constexpr uint64_t kLeastTextureWork = 1 << 20;
 
 int32_t I16(const uint8_t* p) {
   return static_cast<int16_t>(DecodeU16(p));
@@ -96,8 +104,8 @@ Status WadTextures::ReadTextureLump(const WadRef& lump) {
   return Status::Ok();
 }
 
-Status WadTextures::DrawPatch(const std::string& name, int32_t x0, int32_t y0,
-                              WadPicture& picture) const {
+Status WadTextures::DrawPatch(const std::string& name, int32_t x0, int32_t y0, WadPicture& picture,
+                              uint64_t& work) const {
   const WadRef ref = wads->Find(name);
   if (!ref)
     return Status::Error("there is no patch lump " + name);
@@ -137,6 +145,11 @@ Status WadTextures::DrawPatch(const std::string& name, int32_t x0, int32_t y0,
         return Status::Error(ref.Describe() + ": a post of column " + std::to_string(c) +
                              " runs past the end of the lump");
       const int32_t length = d[at + 1];
+      if (uint64_t{1} + length > work)
+        return Status::Error(ref.Describe() + ": drawing it would take more than " +
+                             std::to_string(kTextureWorkPerPixel) +
+                             " times the texture's pixels (the patches are damaged)");
+      work -= uint64_t{1} + length;
       for (int32_t k = 0; k < length; ++k) {
         const int32_t y = y0 + top + k;
         if (y >= 0 && y < picture.height) {
@@ -168,12 +181,14 @@ Status WadTextures::Texture(const std::string& name, WadPicture& picture) const 
   picture.height = def.height;
   picture.indices.assign(size_t(def.width) * def.height, 0);
   picture.opaque.assign(picture.indices.size(), 0);
+  uint64_t work =
+      std::max(kTextureWorkPerPixel * picture.indices.size(), uint64_t{kLeastTextureWork});
   for (const PatchPlace& place : def.patches) {
     if (place.patch >= static_cast<int32_t>(patchNames.size())) {
       return Status::Error(def.where + ": it uses patch " + std::to_string(place.patch) + " of " +
                            std::to_string(patchNames.size()) + " in PNAMES");
     }
-    if (Status s = DrawPatch(patchNames[place.patch], place.x, place.y, picture); !s)
+    if (Status s = DrawPatch(patchNames[place.patch], place.x, place.y, picture, work); !s)
       return Status::Error(def.where + ": " + s.message());
   }
   return Status::Ok();

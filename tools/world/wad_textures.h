@@ -49,7 +49,10 @@ class WadTextures {
     std::string where;  // the lump, for messages
   };
   Status ReadTextureLump(const WadRef& lump);
-  Status DrawPatch(const std::string& name, int32_t x0, int32_t y0, WadPicture& picture) const;
+  // work: what drawing may still cost, in posts and their pixels; a patch that would cost more
+  // is refused.
+  Status DrawPatch(const std::string& name, int32_t x0, int32_t y0, WadPicture& picture,
+                   uint64_t& work) const;
 
   const WadStack* wads = nullptr;
   Palette palette{};
