@@ -371,49 +371,38 @@ TEST(WadReader, DamagedTexturesAreRefusedNamingTheLumpAndProblem) {
   struct Case {
     const char* what;
     int32_t width, height;
-    std::vector<uint8_t> posts;
+    std::vector<uint8_t> patch;
     const char* problem;  // "" for a texture that is drawn
   };
   const Case cases[] = {
-      {"a sound texture", 1, 1, {0, 1, 0, 7, 0, 0xFF}, ""},
-      {"a post header cut by the lump's end", 1, 1, {0}, "runs past the end of the lump"},
-      {"a texture too large to hold", 8192, 8192, {0xFF}, "larger than"},
+      {"a sound texture", 1, 1, OneColumnPatch({0, 1, 0, 7, 0, 0xFF}), ""},
+      {"a post header cut by the lump's end", 1, 1, OneColumnPatch({0}),
+       "runs past the end of the lump"},
+      {"a texture too large to hold", 8192, 8192, OneColumnPatch({0xFF}), "larger than"},
       {"a column of endless empty posts", 1, 1,
        [] {
          std::vector<uint8_t> posts;
          for (int32_t k = 0; k < 4000; ++k)
            posts.insert(posts.end(), {0, 0, 0, 0});
          posts.push_back(0xFF);
-         return posts;
+         return OneColumnPatch(posts);
        }(),
        "more posts than"},
+      // A quarter of a million post pixels for a texture of 4096, which placed as often as a
+      // texture may place it would take days.
+      {"a patch whose 4096 columns all read one run of 257 full posts", 4096, 1,
+       [] {
+         std::vector<uint8_t> posts;
+         for (int32_t k = 0; k < 257; ++k) {
+           posts.insert(posts.end(), {0, 255, 0});
+           posts.insert(posts.end(), 256, 7);
+         }
+         posts.push_back(0xFF);
+         return SharedColumnsPatch(4096, 1, posts);
+       }(),
+       "more than 64 times the texture's pixels"},
   };
   test::TempDir dir;
-  {
-    // A patch whose 4096 columns all read one run of 257 full posts: a quarter of a million
-    // post pixels for a texture of 4096, which placed as often as a texture may place it would
-    // take days.
-    SCOPED_TRACE("a patch whose columns share their posts");
-    std::vector<uint8_t> posts;
-    for (int32_t k = 0; k < 257; ++k) {
-      posts.insert(posts.end(), {0, 255, 0});
-      posts.insert(posts.end(), 256, 7);
-    }
-    posts.push_back(0xFF);
-    const std::string file = dir.File("columns.wad");
-    WriteFile(file, TextureWad(4096, 1, SharedColumnsPatch(4096, 1, posts)));
-    world::WadStack wads;
-    ASSERT_TRUE(wads.Add(file).ok());
-    world::WadTextures textures;
-    ASSERT_TRUE(textures.Load(wads).ok());
-    world::WadPicture picture;
-    const Status status = textures.Texture("T", picture);
-    ASSERT_FALSE(status.ok());
-    EXPECT_NE(status.message().find("texture 0 (T)"), std::string::npos) << status.message();
-    EXPECT_NE(status.message().find("lump 3 (P)"), std::string::npos) << status.message();
-    EXPECT_NE(status.message().find("more than 64 times the texture's pixels"), std::string::npos)
-        << status.message();
-  }
   {
     // Many directory entries all pointing at one texture's bytes.
     SCOPED_TRACE("textures that share their bytes");
@@ -438,7 +427,7 @@ TEST(WadReader, DamagedTexturesAreRefusedNamingTheLumpAndProblem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string file = dir.File("textures.wad");
-    WriteFile(file, TextureWad(c.width, c.height, OneColumnPatch(c.posts)));
+    WriteFile(file, TextureWad(c.width, c.height, c.patch));
     world::WadStack wads;
     ASSERT_TRUE(wads.Add(file).ok());
     world::WadTextures textures;
