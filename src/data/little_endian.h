@@ -15,6 +15,10 @@ inline uint16_t DecodeU16(const uint8_t* p) {
   return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
+inline int16_t DecodeI16(const uint8_t* p) {
+  return static_cast<int16_t>(DecodeU16(p));
+}
+
 inline uint32_t DecodeU32(const uint8_t* p) {
   return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }

@@ -19,10 +19,6 @@ constexpr std::array<const char*, 11> kMapLumps = {"THINGS", "LINEDEFS", "SIDEDE
                                                    "SEGS",   "SSECTORS", "NODES",    "SECTORS",
                                                    "REJECT", "BLOCKMAP", "BEHAVIOR"};
 
-int32_t I16(const uint8_t* p) {
-  return static_cast<int16_t>(DecodeU16(p));
-}
-
 std::string Upper(std::string s) {
   for (char& c : s)
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -110,19 +106,19 @@ Status ReadDoomMap(const WadStack& wads, const std::string& requested, DoomMap& 
   if (Status s = Records(*wad, marker, "VERTEXES", kVertexSize, p, n); !s)
     return s;
   for (size_t i = 0; i < n; ++i, p += kVertexSize)
-    map.vertices.push_back(DoomVertex{I16(p), I16(p + 2)});
+    map.vertices.push_back(DoomVertex{DecodeI16(p), DecodeI16(p + 2)});
 
   if (Status s = Records(*wad, marker, "SECTORS", kSectorSize, p, n); !s)
     return s;
   for (size_t i = 0; i < n; ++i, p += kSectorSize) {
     DoomSector sector;
-    sector.floor = I16(p);
-    sector.ceiling = I16(p + 2);
+    sector.floor = DecodeI16(p);
+    sector.ceiling = DecodeI16(p + 2);
     sector.floorFlat = WadName(p + 4);
     sector.ceilingFlat = WadName(p + 12);
-    sector.light = I16(p + 20);
-    sector.special = I16(p + 22);
-    sector.tag = I16(p + 24);
+    sector.light = DecodeI16(p + 20);
+    sector.special = DecodeI16(p + 22);
+    sector.tag = DecodeI16(p + 24);
     map.sectors.push_back(std::move(sector));
   }
 
@@ -130,8 +126,8 @@ Status ReadDoomMap(const WadStack& wads, const std::string& requested, DoomMap& 
     return s;
   for (size_t i = 0; i < n; ++i, p += kSidedefSize) {
     DoomSidedef side;
-    side.xOffset = I16(p);
-    side.yOffset = I16(p + 2);
+    side.xOffset = DecodeI16(p);
+    side.yOffset = DecodeI16(p + 2);
     side.upper = WadName(p + 4);
     side.lower = WadName(p + 12);
     side.middle = WadName(p + 20);
@@ -176,7 +172,8 @@ Status ReadDoomMap(const WadStack& wads, const std::string& requested, DoomMap& 
   if (Status s = Records(*wad, marker, "THINGS", kThingSize, p, n); !s)
     return s;
   for (size_t i = 0; i < n; ++i, p += kThingSize) {
-    map.things.push_back(DoomThing{I16(p), I16(p + 2), I16(p + 4), I16(p + 6), I16(p + 8)});
+    map.things.push_back(DoomThing{DecodeI16(p), DecodeI16(p + 2), DecodeI16(p + 4),
+                                   DecodeI16(p + 6), DecodeI16(p + 8)});
   }
   return Status::Ok();
 }

@@ -22,10 +22,6 @@ constexpr int32_t kMaxTextureSide = 4096;
 constexpr uint64_t kTextureWorkPerPixel = 64;
 constexpr uint64_t kLeastTextureWork = 1 << 20;
 
-int32_t I16(const uint8_t* p) {
-  return static_cast<int16_t>(DecodeU16(p));
-}
-
 }  // namespace
 
 Status WadTextures::Load(const WadStack& stack) {
@@ -96,7 +92,7 @@ Status WadTextures::ReadTextureLump(const WadRef& lump) {
     }
     for (int32_t k = 0; k < places; ++k) {
       const uint8_t* p = t + kTextureHeader + size_t(k) * kPatchPlaceSize;
-      def.patches.push_back(PatchPlace{I16(p), I16(p + 2), DecodeU16(p + 4)});
+      def.patches.push_back(PatchPlace{DecodeI16(p), DecodeI16(p + 2), DecodeU16(p + 4)});
     }
     def.where = what + " (" + name + ")";
     textures[name] = std::move(def);
