@@ -488,38 +488,39 @@ void ImportBuildAndRender(const char* wad, size_t first, size_t count) {
   }
 }
 
-TEST(WadImport, Freedoom1Episode1) {
-  SKIP_WITHOUT(kFreedoom1);
-  ImportBuildAndRender(kFreedoom1, 0, 9);
+// Every map of both IWADs, in groups that CTest runs side by side.
+struct MapGroup {
+  const char* name;
+  const char* wad;
+  size_t first;
+  size_t count;
+};
+
+// Names the group in test listings instead of dumping its bytes.
+void PrintTo(const MapGroup& group, std::ostream* out) {
+  *out << group.name;
 }
-TEST(WadImport, Freedoom1Episode2) {
-  SKIP_WITHOUT(kFreedoom1);
-  ImportBuildAndRender(kFreedoom1, 9, 9);
+
+class WadImportMaps : public ::testing::TestWithParam<MapGroup> {};
+
+TEST_P(WadImportMaps, ImportBuildAndRender) {
+  const MapGroup& group = GetParam();
+  SKIP_WITHOUT(group.wad);
+  ImportBuildAndRender(group.wad, group.first, group.count);
 }
-TEST(WadImport, Freedoom1Episode3) {
-  SKIP_WITHOUT(kFreedoom1);
-  ImportBuildAndRender(kFreedoom1, 18, 9);
-}
-TEST(WadImport, Freedoom1Episode4) {
-  SKIP_WITHOUT(kFreedoom1);
-  ImportBuildAndRender(kFreedoom1, 27, 9);
-}
-TEST(WadImport, Freedoom2Maps01To08) {
-  SKIP_WITHOUT(kFreedoom2);
-  ImportBuildAndRender(kFreedoom2, 0, 8);
-}
-TEST(WadImport, Freedoom2Maps09To16) {
-  SKIP_WITHOUT(kFreedoom2);
-  ImportBuildAndRender(kFreedoom2, 8, 8);
-}
-TEST(WadImport, Freedoom2Maps17To24) {
-  SKIP_WITHOUT(kFreedoom2);
-  ImportBuildAndRender(kFreedoom2, 16, 8);
-}
-TEST(WadImport, Freedoom2Maps25To32) {
-  SKIP_WITHOUT(kFreedoom2);
-  ImportBuildAndRender(kFreedoom2, 24, 8);
-}
+
+INSTANTIATE_TEST_SUITE_P(Freedoom, WadImportMaps,
+                         ::testing::Values(MapGroup{"Freedoom1Episode1", kFreedoom1, 0, 9},
+                                           MapGroup{"Freedoom1Episode2", kFreedoom1, 9, 9},
+                                           MapGroup{"Freedoom1Episode3", kFreedoom1, 18, 9},
+                                           MapGroup{"Freedoom1Episode4", kFreedoom1, 27, 9},
+                                           MapGroup{"Freedoom2Maps01To08", kFreedoom2, 0, 8},
+                                           MapGroup{"Freedoom2Maps09To16", kFreedoom2, 8, 8},
+                                           MapGroup{"Freedoom2Maps17To24", kFreedoom2, 16, 8},
+                                           MapGroup{"Freedoom2Maps25To32", kFreedoom2, 24, 8}),
+                         [](const ::testing::TestParamInfo<MapGroup>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // ---------------------------------------------------------------------------------------------
 // Random points land in the sector the WAD's BSP (NODES, SSECTORS, SEGS) says.
