@@ -29,6 +29,19 @@ std::string Show(const Point& p) {
   return "(" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")";
 }
 
+// A sector's record as the source gives it, without its regions.
+MapSector SectorRecord(const SectorSource& s) {
+  MapSector sector;
+  sector.floor = s.floor;
+  sector.ceiling = s.ceiling;
+  sector.floorTexture = static_cast<uint32_t>(s.floorTexture);
+  sector.ceilingTexture = static_cast<uint32_t>(s.ceilingTexture);
+  sector.floorFlags = s.floorFlags;
+  sector.ceilingFlags = s.ceilingFlags;
+  sector.intensity = s.intensity;
+  return sector;
+}
+
 // A region loop in its final winding, with the source corner whose edge settings apply to each
 // edge (edge k runs from corner k to corner k + 1).
 struct Loop {
@@ -323,17 +336,8 @@ class GeometryCompiler {
       wall.sectorBeyond = map.regions[beyond].sector;
       wall.type = map.regions[beyond].sector == map.regions[own].sector ? 2 : 4;
     }
-    for (const SectorSource& s : source.sectors) {
-      MapSector sector;
-      sector.floor = s.floor;
-      sector.ceiling = s.ceiling;
-      sector.floorTexture = static_cast<uint32_t>(s.floorTexture);
-      sector.ceilingTexture = static_cast<uint32_t>(s.ceilingTexture);
-      sector.floorFlags = s.floorFlags;
-      sector.ceilingFlags = s.ceilingFlags;
-      sector.intensity = s.intensity;
-      map.sectors.push_back(std::move(sector));
-    }
+    for (const SectorSource& s : source.sectors)
+      map.sectors.push_back(SectorRecord(s));
     // Each sector lists its regions in the author's order.
     std::vector<std::vector<std::pair<int32_t, uint32_t>>> bySector(map.sectors.size());
     for (size_t i = 0; i < map.regions.size(); ++i) {
@@ -458,14 +462,7 @@ class RecordCompiler {
 
   void AddSector(size_t s) {
     const SectorSource& from = source.sectors[s];
-    MapSector sector;
-    sector.floor = from.floor;
-    sector.ceiling = from.ceiling;
-    sector.floorTexture = static_cast<uint32_t>(from.floorTexture);
-    sector.ceilingTexture = static_cast<uint32_t>(from.ceilingTexture);
-    sector.floorFlags = from.floorFlags;
-    sector.ceilingFlags = from.ceilingFlags;
-    sector.intensity = from.intensity;
+    MapSector sector = SectorRecord(from);
     if (s < records.sectorRegions.size())
       sector.regions = records.sectorRegions[s];
     for (uint32_t r : sector.regions) {
