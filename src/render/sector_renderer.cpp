@@ -297,7 +297,10 @@ class StripWalk {
                         static_cast<size_t>(kRegionDrawsPerRegion) * map.regions.size();
     if (draws.size() < most)
       draws.resize(most);
-    listed.assign(map.regions.size(), 0);
+    // Every frame leaves the flags all 0 (Unlist), so only another map's count resets them:
+    // clearing them every frame would cost the whole map.
+    if (listed.size() != map.regions.size())
+      listed.assign(map.regions.size(), 0);
     const auto strips = static_cast<size_t>(pool.StripsFor(canvas.width));
     if (progressRoom < strips) {
       progress = std::make_unique<Progress[]>(strips);
@@ -351,11 +354,7 @@ class StripWalk {
       for (int32_t spins = 0; !p.walkers && p.drawn.load(std::memory_order_acquire) < count;)
         WaitBriefly(spins);
     }
-    for (int32_t i = flushed; i < count; ++i) {
-      if (const size_t k = Index(draws[static_cast<size_t>(i)].region); k < listed.size())
-        listed[k] = 0;
-    }
-    flushed = count;
+    Unlist();
   }
 
   // After the walk: the list is complete; the walking thread finishes its own strips and draws
@@ -370,6 +369,7 @@ class StripWalk {
     const RenderState walking = renderState;
     pool.Finish();
     renderState = walking;
+    Unlist();
     if (count > 0) {
       const RegionDraw& last = draws[static_cast<size_t>(count) - 1];
       SetRegion(last.sector, last.window);
@@ -380,6 +380,14 @@ class StripWalk {
   size_t Index(const Region* region) const {
     return (reinterpret_cast<uintptr_t>(region) - reinterpret_cast<uintptr_t>(regions)) /
            sizeof(Region);
+  }
+  // Clears the flags of the draws listed since the last time: every strip has drawn them.
+  void Unlist() {
+    for (int32_t i = flushed; i < count; ++i) {
+      if (const size_t k = Index(draws[static_cast<size_t>(i)].region); k < listed.size())
+        listed[k] = 0;
+    }
+    flushed = count;
   }
   // A region that is not one of the map's records counts as listed: Flush is always safe.
   bool Listed(const Region* region) const {
