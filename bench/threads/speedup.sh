@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# How much faster a frame is drawn on several threads than on one, beside how much faster this
+# machine can be at all: its ceiling. Prints, per size and thread count, vavodor-render --bench's
+# mean ms a frame, the speed-up over one thread, and the ceiling for that many threads.
+#
+# usage: bench/threads/speedup.sh [--build DIR] [--data WORLD] [--keys FILE] [--frames N]
+#                                 [--sizes WxH,...] [--threads N,...] [--reps N]
+#
+# The ceiling for N threads is what N cores give for work that shares nothing: N copies of
+# vavodor-render on one thread, each on a core of its own (taskset), drawing the same frames at
+# the same time; the ceiling is N times one copy's mean frame alone over the copies' mean frame
+# together. On a machine whose cores slow down when the others are busy (a shared virtual machine,
+# a laptop that lowers its clock, cores that share a unit) it falls short of N, and no split of a
+# frame among threads can do better than it. "share" is the speed-up over the ceiling.
+#
+# The repetitions are interleaved (each goes once through every size and count before the next
+# begins), since a shared machine's speed drifts; every figure is the fastest of its repetitions.
+# DIR is a configured build tree (build/ by default) whose vavodor-render is built.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$root/build
+data=
+keys=$root/worlds/demo/bench.keys
+frames=370
+sizes=1920x1200,640x400
+thread_counts=1,2,4,8,$(nproc)
+reps=3
+
+usage() {
+  sed -n 's/^# usage: //p; s/^#  \{30\}/  /p' "${BASH_SOURCE[0]}" | head -2 >&2
+  exit 2
+}
+while [[ $# -gt 0 ]]; do
+  [[ $# -ge 2 ]] || usage
+  case $1 in
+    --build) build=$2 ;;
+    --data) data=$2 ;;
+    --keys) keys=$2 ;;
+    --frames) frames=$2 ;;
+    --sizes) sizes=$2 ;;
+    --threads) thread_counts=$2 ;;
+    --reps) reps=$2 ;;
+    *) usage ;;
+  esac
+  shift 2
+done
+[[ -n $data ]] || data=$build/worlds/demo
+render=$build/tools/render/vavodor-render
+fail() {
+  echo "speedup: $*" >&2
+  exit 1
+}
+[[ -x $render ]] || fail "no $render: build the target vavodor-render first"
+[[ -d $data ]] || fail "no world at $data"
+[[ -f $keys ]] || fail "no keys file $keys"
+[[ $frames =~ ^[0-9]+$ && $reps =~ ^[0-9]+$ && $reps -ge 1 ]] || usage
+cores=$(nproc)
+IFS=, read -r -a size_list <<<"$sizes"
+IFS=, read -r -a count_list <<<"$thread_counts"
+for n in "${count_list[@]}"; do
+  [[ $n =~ ^[0-9]+$ && $n -ge 1 ]] || fail "a thread count must be a whole number of 1 or more: $n"
+  [[ $n -le $cores ]] || fail "$n threads, but this machine has $cores cores"
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# The mean ms a frame of one run; extra arguments go to vavodor-render.
+frame_ms() {
+  local size=$1
+  shift
+  "$@" --data "$data" --keys "$keys" --frames "$frames" --size "$size" --bench |
+    awk '$1 == "ms_per_frame" { print $2; found = 1 } END { exit !found }' ||
+    fail "vavodor-render --bench failed at $size: $*"
+}
+
+# The copies' mean ms a frame: n runs on one thread at once, on cores 0 to n − 1.
+copies_ms() {
+  local size=$1 n=$2 i
+  for ((i = 0; i < n; ++i)); do
+    frame_ms "$size" taskset -c "$i" "$render" --threads 1 >"$scratch/copy$i" &
+  done
+  wait
+  cat "$scratch"/copy* | awk '{ sum += $1 } END { printf "%.4f\n", sum / NR }'
+  rm -f "$scratch"/copy*
+}
+
+# best[key]: the fastest figure so far of a run of key.
+declare -A best
+keep() {
+  local key=$1 value=$2
+  if [[ -z ${best[$key]:-} ]] || awk -v a="$value" -v b="${best[$key]}" 'BEGIN { exit !(a < b) }'; then
+    best[$key]=$value
+  fi
+}
+
+for ((rep = 1; rep <= reps; ++rep)); do
+  echo "speedup: repetition $rep of $reps" >&2
+  for size in "${size_list[@]}"; do
+    keep "$size one" "$(frame_ms "$size" "$render" --threads 1)"
+    for n in "${count_list[@]}"; do
+      [[ $n -gt 1 ]] || continue
+      keep "$size pool $n" "$(frame_ms "$size" "$render" --threads "$n")"
+      keep "$size copies $n" "$(copies_ms "$size" "$n")"
+    done
+  done
+done
+
+printf '%-10s %7s %12s %9s %8s %6s\n' size threads ms_per_frame speed-up ceiling share
+for size in "${size_list[@]}"; do
+  one=${best[$size one]}
+  for n in "${count_list[@]}"; do
+    awk -v size="$size" -v n="$n" -v one="$one" -v ms="${best[$size pool $n]:-$one}" \
+      -v copies="${best[$size copies $n]:-$one}" \
+      'BEGIN { up = one / ms; ceiling = n * one / copies
+               printf "%-10s %7d %12.4f %9.2f %8.2f %6.2f\n", size, n, ms, up, ceiling, up / ceiling }'
+  done
+done
