@@ -58,7 +58,8 @@ FrameThreads::FrameThreads(int32_t count)
       mostStrips(kStripsPerThread * threads),
       bounds(static_cast<size_t>(mostStrips) + 1, 0),
       stripCost(static_cast<size_t>(mostStrips), 0),
-      taken(std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(mostStrips))) {
+      taken(std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(mostStrips))),
+      wakes(std::make_unique<WakeWord[]>(static_cast<size_t>(threads))) {
   for (int32_t i = 1; i < threads; ++i)
     canvases.push_back(std::make_unique<Canvas>());
   workers.reserve(static_cast<size_t>(threads) - 1);
@@ -68,8 +69,8 @@ FrameThreads::FrameThreads(int32_t count)
 
 FrameThreads::~FrameThreads() {
   stopping.store(true, std::memory_order_relaxed);
-  generation.fetch_add(1, std::memory_order_release);
-  generation.notify_all();
+  for (int32_t w = 1; w < threads; ++w)
+    Wake(w);
   for (std::thread& t : workers)
     t.join();
 }
@@ -82,9 +83,19 @@ void FrameThreads::Begin(Canvas& frame, StripJob newJob, void* context) {
   jobContext = context;
   for (int32_t i = 0; i < strips; ++i)
     taken[static_cast<size_t>(i)].store(false, std::memory_order_relaxed);
-  unfinished.store(threads - 1, std::memory_order_relaxed);
-  generation.fetch_add(1, std::memory_order_release);
-  generation.notify_all();
+  // A thread beyond the strips would only take strips from threads that have them at hand, and
+  // waking it costs the frame: at 640x400 (ten strips) 15 threads drew a frame in twice the time
+  // of 10. The others are left asleep.
+  drawing = std::min(threads, strips);
+  unfinished.store(drawing - 1, std::memory_order_relaxed);
+  for (int32_t w = 1; w < drawing; ++w)
+    Wake(w);
+}
+
+void FrameThreads::Wake(int32_t worker) {
+  std::atomic<uint32_t>& word = wakes[static_cast<size_t>(worker)].generation;
+  word.fetch_add(1, std::memory_order_release);
+  word.notify_one();
 }
 
 bool FrameThreads::Claim(int32_t strip) {
@@ -118,8 +129,8 @@ void FrameThreads::DrawStrips(int32_t thread, Canvas& canvas) {
   }
   // Then the strips of other threads that nobody has begun (a thread woken late, or slowed),
   // each thread's last strip first, as their owners go through them in order.
-  for (int32_t k = 1; k < threads; ++k) {
-    const int32_t other = (thread + k) % threads;
+  for (int32_t k = 1; k < drawing; ++k) {
+    const int32_t other = (thread + k) % drawing;
     for (int32_t strip = HomeStrip(other + 1) - 1; strip >= HomeStrip(other); --strip) {
       if (Claim(strip))
         DrawStrip(strip, canvas);
@@ -128,7 +139,7 @@ void FrameThreads::DrawStrips(int32_t thread, Canvas& canvas) {
 }
 
 int32_t FrameThreads::HomeStrip(int32_t thread) const {
-  return static_cast<int32_t>(int64_t{thread} * strips / threads);
+  return static_cast<int32_t>(int64_t{thread} * strips / drawing);
 }
 
 void FrameThreads::Finish() {
@@ -144,14 +155,15 @@ void FrameThreads::Finish() {
 void FrameThreads::Work(int32_t worker) {
   uint32_t seen = 0;
   for (;;) {
-    uint32_t now = generation.load(std::memory_order_acquire);
+    std::atomic<uint32_t>& word = wakes[static_cast<size_t>(worker)].generation;
+    uint32_t now = word.load(std::memory_order_acquire);
     for (int32_t spins = 0; now == seen && spins < kSpins; ++spins) {
       Relax();
-      now = generation.load(std::memory_order_acquire);
+      now = word.load(std::memory_order_acquire);
     }
     while (now == seen) {
-      generation.wait(seen, std::memory_order_acquire);
-      now = generation.load(std::memory_order_acquire);
+      word.wait(seen, std::memory_order_acquire);
+      now = word.load(std::memory_order_acquire);
     }
     seen = now;
     if (stopping.load(std::memory_order_relaxed))

@@ -76,6 +76,8 @@ class FrameThreads {
 
  private:
   void Work(int32_t worker);
+  // Sets the worker going on the current frame, or to stop.
+  void Wake(int32_t worker);
   // Whether the caller is the first to take the strip.
   bool Claim(int32_t strip);
   // A thread's first strip: each thread has strips of its own, which it takes first.
@@ -92,6 +94,7 @@ class FrameThreads {
   int32_t threads;
   int32_t mostStrips;  // a frame's strips at most
   int32_t strips = 0;  // of the current frame
+  int32_t drawing = 2;  // threads that draw the current frame: the caller, workers 1 to drawing − 1
   std::vector<std::thread> workers;
   std::vector<std::unique_ptr<Canvas>> canvases;  // of the workers
   std::vector<int32_t> bounds;                    // strips + 1 column edges
@@ -103,10 +106,14 @@ class FrameThreads {
   Canvas* frameCanvas = nullptr;
   StripJob job = nullptr;
   void* jobContext = nullptr;
-  std::atomic<uint32_t> generation{0};  // advances for every frame, and to stop
-  std::atomic<int32_t> unfinished{0};   // workers still drawing the current frame
+  std::atomic<int32_t> unfinished{0};  // workers still drawing the current frame
   std::atomic<bool> stopping{false};
   std::unique_ptr<std::atomic<bool>[]> taken;  // per strip, this frame
+  // Per worker, on a line of its own: advances for every frame the worker draws, and to stop.
+  struct alignas(64) WakeWord {
+    std::atomic<uint32_t> generation{0};
+  };
+  std::unique_ptr<WakeWord[]> wakes;
 };
 
 // The clock strips are measured by, in nanoseconds.

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -293,6 +295,44 @@ TEST(FrameThreadsStrips, AThreadHeldUpDoesNotHoldUpItsOtherStrips) {
     EXPECT_FALSE(f.gaveUp) << "frame " << frame;
     for (int32_t i = 0; i < f.strips; ++i)
       EXPECT_EQ(f.times[i].load(), 1) << "frame " << frame << ", strip " << i;
+  }
+  canvas.pixels = nullptr;
+}
+
+// A frame of fewer strips than threads sets only as many threads going as it has strips; frames
+// of many strips and of few follow each other, and every strip of each is drawn exactly once,
+// by no more threads than there are strips.
+TEST(FrameThreadsStrips, FramesOfFewStripsBetweenWideOnesAreEachDrawnWhole) {
+  struct Frame {
+    std::atomic<int32_t> times[64];
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+  };
+  std::vector<uint8_t> memory(1920 * 2 + 64);
+  Canvas canvas;
+  canvas.height = 2;
+  canvas.pixels = memory.data();
+  FrameThreads pool(8);
+  for (int32_t round = 0; round < 20; ++round) {
+    for (const int32_t width : {1920, 320, 128, 640, 1920, 192}) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", " << width << " wide");
+      canvas.width = width;
+      Frame f{};
+      pool.Begin(
+          canvas,
+          [](void* context, int32_t strip, Canvas&, int32_t, int32_t) -> int64_t {
+            Frame& f = *static_cast<Frame*>(context);
+            f.times[strip].fetch_add(1);
+            const std::lock_guard lock(f.mutex);
+            f.threads.insert(std::this_thread::get_id());
+            return 1000;
+          },
+          &f);
+      pool.Finish();
+      for (int32_t i = 0; i < pool.Strips(); ++i)
+        ASSERT_EQ(f.times[i].load(), 1) << "strip " << i;
+      EXPECT_LE(static_cast<int32_t>(f.threads.size()), pool.Strips());
+    }
   }
   canvas.pixels = nullptr;
 }
