@@ -12,8 +12,9 @@
 // most. The strips also follow the work: each strip's drawing time is measured (without its
 // waits for the list), and the next frame's strips split the columns so that each gets an equal
 // share of the cost per column measured (by groups of columns that end where a cache line of a
-// row does, averaged over the last frames). A pool of one thread is never made: with one thread
-// the frame is drawn as before.
+// row does, averaged over the last frames). A frame of fewer strips than threads is drawn by as
+// many threads as it has strips, the others left asleep. A pool of one thread is never made:
+// with one thread the frame is drawn as before.
 #pragma once
 
 #include <atomic>
