@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include <stb/stb_image_write.h>
+
 #include "doom_map.h"
 #include "fuzz_support.h"
 #include "wad_file.h"
@@ -17,6 +19,10 @@ constexpr size_t kMaxImportedLines = 64;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Compressing the imported pictures took nine tenths of every run; the least effort makes the
+  // same PNGs, only larger, and leaves the time to the import.
+  stbi_write_png_compression_level = 1;
+  stbi_write_force_png_filter = 0;
   const std::string path = vavodor::fuzz::ScratchPath("FUZZ.WAD");
   vavodor::fuzz::WriteFile(path, data, size);
   vavodor::world::WadStack wads;
