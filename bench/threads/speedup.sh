@@ -24,7 +24,7 @@ data=
 keys=$root/worlds/demo/bench.keys
 frames=370
 sizes=1920x1200,640x400
-thread_counts=1,2,4,8,$(nproc)
+thread_counts=
 reps=3
 
 usage() {
@@ -55,12 +55,26 @@ fail() {
 [[ -d $data ]] || fail "no world at $data"
 [[ -f $keys ]] || fail "no keys file $keys"
 [[ $frames =~ ^[0-9]+$ && $reps =~ ^[0-9]+$ && $reps -ge 1 ]] || usage
-cores=$(nproc)
+# The cores this process may run on (a container or taskset may leave only some), by number.
+read -r -a core_ids <<<"$(awk '/^Cpus_allowed_list:/ {
+    n = split($2, parts, ",")
+    for (i = 1; i <= n; ++i) {
+      if (split(parts[i], ends, "-") == 1) ends[2] = ends[1]
+      for (c = ends[1]; c <= ends[2]; ++c) printf "%d ", c
+    }
+  }' /proc/self/status)"
+cores=${#core_ids[@]}
+[[ $cores -ge 1 ]] || fail "cannot tell which cores this process may use (/proc/self/status)"
+if [[ -z $thread_counts ]]; then
+  # 1, 2, 4 and 8 as far as the machine has the cores, and one a core.
+  thread_counts=$(printf '%s\n' 1 2 4 8 "$cores" | awk -v most="$cores" '$1 <= most' | sort -nu |
+    paste -sd, -)
+fi
 IFS=, read -r -a size_list <<<"$sizes"
 IFS=, read -r -a count_list <<<"$thread_counts"
 for n in "${count_list[@]}"; do
   [[ $n =~ ^[0-9]+$ && $n -ge 1 ]] || fail "a thread count must be a whole number of 1 or more: $n"
-  [[ $n -le $cores ]] || fail "$n threads, but this machine has $cores cores"
+  [[ $n -le $cores ]] || fail "$n threads, but this process may use only $cores cores"
 done
 
 scratch=$(mktemp -d)
@@ -75,11 +89,11 @@ frame_ms() {
     fail "vavodor-render --bench failed at $size: $*"
 }
 
-# The copies' mean ms a frame: n runs on one thread at once, on cores 0 to n − 1.
+# The copies' mean ms a frame: n runs on one thread at once, each on a core of its own.
 copies_ms() {
   local size=$1 n=$2 i
   for ((i = 0; i < n; ++i)); do
-    frame_ms "$size" taskset -c "$i" "$render" --threads 1 >"$scratch/copy$i" &
+    frame_ms "$size" taskset -c "${core_ids[i]}" "$render" --threads 1 >"$scratch/copy$i" &
   done
   wait
   cat "$scratch"/copy* | awk '{ sum += $1 } END { printf "%.4f\n", sum / NR }'

@@ -1,21 +1,36 @@
 #!/usr/bin/env bash
 # speedup.sh at its smallest gives its table: a line per thread count with the frame time, the
-# speed-up, the ceiling and the share; and it refuses a thread count it cannot run. Timings are
-# not checked; they belong to the benchmark.
+# speed-up, the ceiling and the share, its counts by default those the cores it may use allow
+# (here the last two of this process's, which need not be cores 0 and 1); and it refuses a thread
+# count it cannot run. Timings are not checked; they belong to the benchmark.
 #
 # usage: speedup_test.sh SPEEDUP_SH BUILD_DIR
 set -euo pipefail
 speedup=$1
 build=$2
 
-out=$("$speedup" --build "$build" --sizes 320x200 --threads 1,2 --reps 1 --frames 20 2>&1) || {
+allowed=$(taskset -pc $$ | sed 's/.*: //')
+read -r -a ids <<<"$(tr ',' '\n' <<<"$allowed" |
+  awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); ++c) printf "%d ", c }')"
+if [[ ${#ids[@]} -ge 2 ]]; then
+  two="${ids[-2]},${ids[-1]}"
+  counts=(1 2)
+else
+  two=${ids[0]}
+  counts=(1)
+fi
+out=$(taskset -c "$two" "$speedup" --build "$build" --sizes 320x200 --reps 1 --frames 20 2>&1) || {
   echo "$out" >&2
-  echo "FAILED: speedup.sh exited with an error" >&2
+  echo "FAILED: speedup.sh on cores $two exited with an error" >&2
   exit 1
 }
 echo "$out"
 number='[0-9]+\.[0-9]+'
-for n in 1 2; do
+[[ $(grep -c '^320x200 ' <<<"$out") -eq ${#counts[@]} ]] || {
+  echo "FAILED: not one line for each of ${counts[*]} threads on cores $two" >&2
+  exit 1
+}
+for n in "${counts[@]}"; do
   grep -Eq "^320x200 +$n +$number +$number +$number +$number$" <<<"$out" || {
     echo "FAILED: no line of figures for $n threads" >&2
     exit 1
@@ -27,7 +42,7 @@ if out=$("$speedup" --build "$build" --threads "$too_many" 2>&1); then
   echo "FAILED: $too_many threads on $(nproc) cores were accepted" >&2
   exit 1
 fi
-grep -q "this machine has $(nproc) cores" <<<"$out" || {
+grep -q "may use only $(nproc) cores" <<<"$out" || {
   echo "FAILED: the refusal does not say why: $out" >&2
   exit 1
 }
