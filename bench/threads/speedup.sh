@@ -15,7 +15,9 @@
 #
 # The repetitions are interleaved (each goes once through every size and count before the next
 # begins), since a shared machine's speed drifts; every figure is the fastest of its repetitions.
-# DIR is a configured build tree (build/ by default) whose vavodor-render is built.
+# DIR is a configured build tree (build/ by default) whose vavodor-render is built. By default:
+# the demo world's bench.keys, 370 frames, 1920x1200 and 640x400, three repetitions, and 1, 2, 4, 8
+# threads and one a core, as far as the cores this process may use allow.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
