@@ -1,5 +1,5 @@
-// The steps of a column's texture coordinate across two, three and four screen rows, for pixel
-// loops that draw four rows a turn.
+// The steps of a column's texture coordinate across two, three and four screen rows, and the
+// pixel loops of walls and sky that draw a column four rows a turn with them.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +21,33 @@ struct GroupSteps {
   uint32_t four;
 };
 
+// Fills groups (> 0) groups of four rows of a column from out down, stride apart, the pixel of a
+// row whose texture coordinate is a being texel(a); at moves past them, and the end of the groups
+// is given back. Each of the four rows is addressed from where the groups end by an offset that
+// rises to 0, so that one addition both moves on and ends the loop.
+template <typename Texel>
+[[gnu::always_inline]] inline uint8_t* FillGroupsOfFour(uint8_t* out, ptrdiff_t stride,
+                                                        int32_t groups, uint32_t& at, uint32_t step,
+                                                        const GroupSteps& steps, Texel texel) {
+  const ptrdiff_t stride4 = 4 * stride;
+  uint8_t* const end0 = out + groups * stride4;
+  uint8_t* const end1 = end0 + stride;
+  uint8_t* const end2 = end1 + stride;
+  uint8_t* const end3 = end2 + stride;
+  uint32_t a = at;
+  ptrdiff_t i = -groups * stride4;
+  do {
+    end0[i] = texel(a);
+    end1[i] = texel(a + step);
+    end2[i] = texel(a + steps.two);
+    end3[i] = texel(a + steps.three);
+    a += steps.four;
+    i += stride4;
+  } while (i != 0);
+  at = a;
+  return end0;
+}
+
 // Fills rows pixels of a column from out down, stride apart; the pixel of a row whose texture
 // coordinate is a is texel(a), and the coordinate rises by step a row, wrapping. Its last four
 // pixels are one group, which may overlap the group before it: each pixel depends only on its own
@@ -37,28 +64,13 @@ template <typename Texel>
   uint8_t* const lastGroup = out + (rows - 4) * stride;
   const uint32_t lastAt = at + static_cast<uint32_t>(rows - 4) * step;
   const GroupSteps steps(step);
-  const auto four = [&](uint8_t* q0, uint8_t* q1, uint8_t* q2, uint8_t* q3, uint32_t a) {
-    *q0 = texel(a);
-    *q1 = texel(a + step);
-    *q2 = texel(a + steps.two);
-    *q3 = texel(a + steps.three);
-  };
-  // The groups before the last one, each of its four rows addressed from where the groups end
-  // by an offset that rises to 0, so that one addition both moves on and ends the loop.
-  if (const int32_t groups = (rows - 1) >> 2; groups > 0) {
-    const ptrdiff_t stride4 = 4 * stride;
-    uint8_t* const end0 = out + groups * stride4;
-    uint8_t* const end1 = end0 + stride;
-    uint8_t* const end2 = end1 + stride;
-    uint8_t* const end3 = end2 + stride;
-    ptrdiff_t i = -groups * stride4;
-    do {
-      four(end0 + i, end1 + i, end2 + i, end3 + i, at);
-      at += steps.four;
-      i += stride4;
-    } while (i != 0);
-  }
-  four(lastGroup, lastGroup + stride, lastGroup + 2 * stride, lastGroup + 3 * stride, lastAt);
+  // The groups before the last one.
+  if (const int32_t groups = (rows - 1) >> 2; groups > 0)
+    FillGroupsOfFour(out, stride, groups, at, step, steps, texel);
+  lastGroup[0] = texel(lastAt);
+  lastGroup[stride] = texel(lastAt + step);
+  lastGroup[2 * stride] = texel(lastAt + steps.two);
+  lastGroup[3 * stride] = texel(lastAt + steps.three);
 }
 
 }  // namespace vavodor

@@ -173,23 +173,8 @@ struct WallStrip {
     const auto texel = [texels, lit](uint32_t a) { return lit[texels[a >> 25]]; };
     uint8_t* p = out;
     uint32_t a = at;
-    const GroupSteps steps(st);
-    // As in FillWallColumn, the rows of a group addressed from where the groups end.
     if (const int32_t groups = count >> 2; groups > 0) {
-      const ptrdiff_t stride4 = 4 * stride;
-      p += groups * stride4;
-      uint8_t* const end1 = p + stride;
-      uint8_t* const end2 = end1 + stride;
-      uint8_t* const end3 = end2 + stride;
-      ptrdiff_t i = -groups * stride4;
-      do {
-        p[i] = texel(a);
-        end1[i] = texel(a + st);
-        end2[i] = texel(a + steps.two);
-        end3[i] = texel(a + steps.three);
-        a += steps.four;
-        i += stride4;
-      } while (i != 0);
+      p = FillGroupsOfFour(p, stride, groups, a, st, GroupSteps(st), texel);
       count &= 3;
     }
     for (; count > 0; --count) {
