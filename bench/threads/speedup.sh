@@ -56,7 +56,7 @@ fail() {
 [[ -x $render ]] || fail "no $render: build the target vavodor-render first"
 [[ -d $data ]] || fail "no world at $data"
 [[ -f $keys ]] || fail "no keys file $keys"
-[[ $frames =~ ^[0-9]+$ && $reps =~ ^[0-9]+$ && $reps -ge 1 ]] || usage
+[[ $frames =~ ^[0-9]+$ && $frames -ge 1 && $reps =~ ^[0-9]+$ && $reps -ge 1 ]] || usage
 # The cores this process may run on (a container or taskset may leave only some), by number.
 read -r -a core_ids <<<"$(awk '/^Cpus_allowed_list:/ {
     n = split($2, parts, ",")
@@ -93,11 +93,14 @@ frame_ms() {
 
 # The copies' mean ms a frame: n runs on one thread at once, each on a core of its own.
 copies_ms() {
-  local size=$1 n=$2 i
+  local size=$1 n=$2 i pids=()
   for ((i = 0; i < n; ++i)); do
     frame_ms "$size" taskset -c "${core_ids[i]}" "$render" --threads 1 >"$scratch/copy$i" &
+    pids+=($!)
   done
-  wait
+  for i in "${pids[@]}"; do
+    wait "$i" || fail "a copy on one thread failed at $size"
+  done
   cat "$scratch"/copy* | awk '{ sum += $1 } END { printf "%.4f\n", sum / NR }'
   rm -f "$scratch"/copy*
 }
@@ -106,6 +109,8 @@ copies_ms() {
 declare -A best
 keep() {
   local key=$1 value=$2
+  # A run that failed inside $(...) has said why and left no figure; the benchmark stops here.
+  [[ -n $value ]] || exit 1
   if [[ -z ${best[$key]:-} ]] || awk -v a="$value" -v b="${best[$key]}" 'BEGIN { exit !(a < b) }'; then
     best[$key]=$value
   fi
