@@ -86,9 +86,8 @@ void FrameThreads::Begin(Canvas& frame, StripJob newJob, void* context) {
   // A thread beyond the strips would only take strips from threads that have them at hand, and
   // waking it costs the frame: at 640x400 (ten strips) 15 threads drew a frame in twice the time
   // of 10. The others are left asleep.
-  drawing = std::min(threads, strips);
-  unfinished.store(drawing - 1, std::memory_order_relaxed);
-  for (int32_t w = 1; w < drawing; ++w)
+  unfinished.store(Drawing() - 1, std::memory_order_relaxed);
+  for (int32_t w = 1; w < Drawing(); ++w)
     Wake(w);
 }
 
@@ -129,6 +128,7 @@ void FrameThreads::DrawStrips(int32_t thread, Canvas& canvas) {
   }
   // Then the strips of other threads that nobody has begun (a thread woken late, or slowed),
   // each thread's last strip first, as their owners go through them in order.
+  const int32_t drawing = Drawing();
   for (int32_t k = 1; k < drawing; ++k) {
     const int32_t other = (thread + k) % drawing;
     for (int32_t strip = HomeStrip(other + 1) - 1; strip >= HomeStrip(other); --strip) {
@@ -139,7 +139,7 @@ void FrameThreads::DrawStrips(int32_t thread, Canvas& canvas) {
 }
 
 int32_t FrameThreads::HomeStrip(int32_t thread) const {
-  return static_cast<int32_t>(int64_t{thread} * strips / drawing);
+  return static_cast<int32_t>(int64_t{thread} * strips / Drawing());
 }
 
 void FrameThreads::Finish() {

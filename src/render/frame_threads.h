@@ -17,6 +17,7 @@
 // with one thread the frame is drawn as before.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -81,6 +82,8 @@ class FrameThreads {
   void Wake(int32_t worker);
   // Whether the caller is the first to take the strip.
   bool Claim(int32_t strip);
+  // The threads that draw the current frame: the caller and workers 1 to Drawing() − 1.
+  int32_t Drawing() const { return std::min(threads, strips); }
   // A thread's first strip: each thread has strips of its own, which it takes first.
   int32_t HomeStrip(int32_t thread) const;
   // Takes and draws strips until none is left.
@@ -95,7 +98,6 @@ class FrameThreads {
   int32_t threads;
   int32_t mostStrips;  // a frame's strips at most
   int32_t strips = 0;  // of the current frame
-  int32_t drawing = 2;  // threads that draw the current frame: the caller, workers 1 to drawing − 1
   std::vector<std::thread> workers;
   std::vector<std::unique_ptr<Canvas>> canvases;  // of the workers
   std::vector<int32_t> bounds;                    // strips + 1 column edges
