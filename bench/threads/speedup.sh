@@ -4,7 +4,7 @@
 # mean ms a frame, the speed-up over one thread, and the ceiling for that many threads.
 #
 # usage: bench/threads/speedup.sh [--build DIR] [--data WORLD] [--keys FILE] [--frames N]
-#                                 [--sizes WxH,...] [--threads N,...] [--reps N]
+#                                 [--warmup N] [--sizes WxH,...] [--threads N,...] [--reps N]
 #
 # The ceiling for N threads is what N cores give for work that shares nothing: N copies of
 # vavodor-render on one thread, each on a core of its own (taskset), drawing the same frames at
@@ -15,9 +15,13 @@
 #
 # The repetitions are interleaved (each goes once through every size and count before the next
 # begins), since a shared machine's speed drifts; every figure is the fastest of its repetitions.
+# Every run, the copies' too, first draws the walk untimed (vavodor-render --warmup): on a new pool
+# of threads the first hundred or so frames were seen to take two to three times as long as the
+# rest, which at 640x400 is a third of the walk's time and says nothing of a frame while playing.
 # DIR is a configured build tree (build/ by default) whose vavodor-render is built. By default:
-# the demo world's bench.keys, 370 frames, 1920x1200 and 640x400, three repetitions, and 1, 2, 4, 8
-# threads and one a core, as far as the cores this process may use allow.
+# the demo world's bench.keys, 370 frames after a warm-up of as many, 1920x1200 and 640x400, three
+# repetitions, and 1, 2, 4, 8 threads and one a core, as far as the cores this process may use
+# allow.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -25,6 +29,7 @@ build=$root/build
 data=
 keys=$root/worlds/demo/bench.keys
 frames=370
+warmup=
 sizes=1920x1200,640x400
 thread_counts=
 reps=3
@@ -40,6 +45,7 @@ while [[ $# -gt 0 ]]; do
     --data) data=$2 ;;
     --keys) keys=$2 ;;
     --frames) frames=$2 ;;
+    --warmup) warmup=$2 ;;
     --sizes) sizes=$2 ;;
     --threads) thread_counts=$2 ;;
     --reps) reps=$2 ;;
@@ -48,6 +54,7 @@ while [[ $# -gt 0 ]]; do
   shift 2
 done
 [[ -n $data ]] || data=$build/worlds/demo
+[[ -n $warmup ]] || warmup=$frames
 render=$build/tools/render/vavodor-render
 fail() {
   echo "speedup: $*" >&2
@@ -57,6 +64,7 @@ fail() {
 [[ -d $data ]] || fail "no world at $data"
 [[ -f $keys ]] || fail "no keys file $keys"
 [[ $frames =~ ^[0-9]+$ && $frames -ge 1 && $reps =~ ^[0-9]+$ && $reps -ge 1 ]] || usage
+[[ $warmup =~ ^[0-9]+$ ]] || usage
 # The cores this process may run on (a container or taskset may leave only some), by number.
 read -r -a core_ids <<<"$(awk '/^Cpus_allowed_list:/ {
     n = split($2, parts, ",")
@@ -86,7 +94,7 @@ trap 'rm -rf "$scratch"' EXIT
 frame_ms() {
   local size=$1
   shift
-  "$@" --data "$data" --keys "$keys" --frames "$frames" --size "$size" --bench |
+  "$@" --data "$data" --keys "$keys" --frames "$frames" --warmup "$warmup" --size "$size" --bench |
     awk '$1 == "ms_per_frame" { print $2; found = 1 } END { exit !found }' ||
     fail "vavodor-render --bench failed at $size: $*"
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# vavodor-render end to end on the demo world: two runs give the same bytes, the row order and
-# picking do not change the picture, the outputs have their formats, the trace of a fixed walk
-# shows the camera walking, stopped by a closed wall and by a "No Entry" floor, climbing and
-# falling; and every error gives exit status 1 with one line on stderr.
+# vavodor-render end to end on the demo world: two runs give the same bytes, the row order,
+# picking and a warm-up do not change the picture, the outputs have their formats, the trace of a
+# fixed walk shows the camera walking, stopped by a closed wall and by a "No Entry" floor,
+# climbing and falling; and every error gives exit status 1 with one line on stderr.
 #
 # usage: render_cli.sh VAVODOR_RENDER VAVODOR_REZ DATA_DIR TRACE_KEYS BENCH_KEYS
 set -euo pipefail
@@ -42,6 +42,16 @@ cmp a.raw e.raw || fail "recording what drew each pixel (--pick) changed the pic
 [[ $(head -c 8 a.png | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "not a PNG"
 "$render" --data "$data" --size 322x101 --raw d.raw
 [[ $(stat -c %s d.raw) == $((320 * 101)) ]] || fail "the width's low bits are not cleared"
+
+# --- a warm-up changes neither the frames nor the walk ---------------------------------------
+# On a canvas large enough for the pool of 3 threads to draw; the walk throws balls and passes
+# spinning objects, whose state the warm-up's own frames move on before the world is loaded again.
+"$render" --data "$data" --keys "$bench_keys" --size 480x300 --threads 3 --frames 150 --trace \
+  --raw-frames f.raw >f.trace
+"$render" --data "$data" --keys "$bench_keys" --size 480x300 --threads 3 --frames 150 --trace \
+  --warmup 120 --raw-frames g.raw >g.trace
+cmp f.raw g.raw || fail "--warmup changed the frames"
+cmp f.trace g.trace || fail "--warmup changed the walk"
 
 # --- the trace of a fixed walk ---------------------------------------------------------------
 "$render" --data "$data" --keys "$trace_keys" --frames 400 --trace >trace.txt
@@ -85,6 +95,11 @@ awk '{ v[$1] = $2 }
     if (v["ns_per_pixel"] * px / 1e6 / ms < 0.98 || v["ns_per_pixel"] * px / 1e6 / ms > 1.02) exit 1
     if (v["fps"] * ms / 1000 < 0.98 || v["fps"] * ms / 1000 > 1.02) exit 1
   }' bench.txt || fail "--bench figures of different frames: $(cat bench.txt)"
+# The warm-up's frames are not counted, nor are their strips.
+"$render" --data "$data" --keys "$bench_keys" --frames 20 --bench --warmup 7 --size 480x300 \
+  --threads 2 >bench.txt
+grep -q '^frames 20$' bench.txt || fail "--bench --warmup counts the wrong frames: $(cat bench.txt)"
+grep -Eq '^strips_draw_ms_per_frame [0-9.]+$' bench.txt || fail "no strips figure: $(cat bench.txt)"
 "$render" --data "$data" --keys "$bench_keys" --frames 20 --bench --pick >bench.txt
 grep -Eq "^ns_per_pixel [0-9.]+$" bench.txt || fail "--bench --pick has no figures: $(cat bench.txt)"
 
@@ -95,6 +110,7 @@ expect_error "$render" --data "$data" --size 2x200
 expect_error "$render" --data "$data" --size 320x0
 expect_error "$render" --data "$data" --orientation 3
 expect_error "$render" --data "$data" --frames 0
+expect_error "$render" --data "$data" --warmup -1
 expect_error "$render" --data "$data" --bogus
 printf '5 up\n3 up+jump\n' >bad.keys
 expect_error "$render" --data "$data" --keys bad.keys

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -45,6 +46,7 @@ struct Options {
   bool bench = false;
   bool pick = false;
   int32_t threads = 1;
+  int64_t warmup = 0;
 };
 
 // "WxH"; the canvas then clears the width's two low bits.
@@ -125,6 +127,24 @@ void PrintBench(const Engine& engine, std::vector<double> frameNs) {
   std::printf("fill_ns_per_pixel %.3f\n", fill);
 }
 
+// Draws frames of the walk untimed, then loads the world again, so that the timed frames begin
+// on running cores and a pool whose threads have settled: the first hundred or so frames on a
+// new pool of 8 threads were seen to take twice to three times as long as the rest (its threads
+// being placed on cores, cores waking up), a third of a 640x400 walk's time. The load puts the
+// world, the random numbers and the clock back as they were, so the frames are the same.
+Status WarmUp(Engine& engine, const KeysScript& keys, int64_t frames,
+              const std::function<Status()>& load) {
+  KeyboardControls controls;
+  for (int64_t frame = 0; frame < frames; ++frame) {
+    engine.SetTime(static_cast<int32_t>(frame * kMillisecondsPerFrame));
+    controls.ReadKeyboard(keys.ForFrame(frame), engine);
+    engine.Frame();
+  }
+  // The next time given is 0 again, and the engine counts a frame's step from the last one.
+  engine.SetTime(0);
+  return load();
+}
+
 Status Run(const Options& options) {
   int32_t width = 0;
   int32_t height = 0;
@@ -140,12 +160,20 @@ Status Run(const Options& options) {
   // A missing or unreadable archive is reported by the load, naming the file and the reason.
   const std::string archive = (std::filesystem::path(options.dataDir) / "VAVODOR.REZ").string();
   Engine engine;
-  if (Status s = engine.Load(width, height, options.orientation, archive.c_str(), options.seed);
-      !s.ok()) {
+  const auto load = [&] {
+    return engine.Load(width, height, options.orientation, archive.c_str(), options.seed);
+  };
+  if (Status s = load(); !s.ok()) {
     return s;
   }
   engine.SetPicking(options.pick);
   engine.SetRenderThreads(options.threads);
+  if (options.warmup > 0) {
+    if (Status s = WarmUp(engine, keys, options.warmup, load); !s.ok()) {
+      return s;
+    }
+  }
+  const FrameThreads::Totals warmupStrips = engine.GetStripTotals();
   KeyboardControls controls;
   std::vector<double> frameNs;
   if (options.bench) {
@@ -201,9 +229,11 @@ Status Run(const Options& options) {
     // All strips' drawing time a frame, without waits: against one thread's ms_per_frame it
     // shows what drawing in strips costs more (each strip sets up what it shows, and a core
     // runs slower while the others are busy); against threads × ms_per_frame, what is waited.
-    if (const FrameThreads::Totals t = engine.GetStripTotals(); t.frames > 0) {
+    const FrameThreads::Totals t = engine.GetStripTotals();
+    if (const int64_t frames = t.frames - warmupStrips.frames; frames > 0) {
       std::printf("strips_draw_ms_per_frame %.4f\n",
-                  static_cast<double>(t.drawNs) / 1e6 / static_cast<double>(t.frames));
+                  static_cast<double>(t.drawNs - warmupStrips.drawNs) / 1e6 /
+                      static_cast<double>(frames));
     }
   }
   return Status::Ok();
@@ -244,6 +274,12 @@ int main(int argc, char** argv) {
                  "threads that draw each frame, in column strips (0: one per core); the frames "
                  "are the same whatever the count")
       ->check(CLI::Range(0, 256))
+      ->capture_default_str();
+  app.add_option("--warmup", options.warmup,
+                 "frames of the walk drawn untimed before the frames, after which the world is "
+                 "loaded again (for --bench: the cores and threads are running when the timing "
+                 "starts); the frames are the same")
+      ->check(CLI::Range(int64_t{0}, int64_t{100000000}))
       ->capture_default_str();
   app.set_version_flag("--version", std::string("vavodor-render ") + vavodor::kVersion);
   try {
