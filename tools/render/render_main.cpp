@@ -231,9 +231,9 @@ Status Run(const Options& options) {
     // runs slower while the others are busy); against threads × ms_per_frame, what is waited.
     const FrameThreads::Totals t = engine.GetStripTotals();
     if (const int64_t frames = t.frames - warmupStrips.frames; frames > 0) {
-      std::printf("strips_draw_ms_per_frame %.4f\n",
-                  static_cast<double>(t.drawNs - warmupStrips.drawNs) / 1e6 /
-                      static_cast<double>(frames));
+      std::printf(
+          "strips_draw_ms_per_frame %.4f\n",
+          static_cast<double>(t.drawNs - warmupStrips.drawNs) / 1e6 / static_cast<double>(frames));
     }
   }
   return Status::Ok();
