@@ -7,6 +7,7 @@
 
 #include "data/bitmap.h"
 #include "render/canvas.h"
+#include "render/column_batch.h"
 #include "render/pick_buffer.h"
 #include "render/render_state.h"
 #include "world/bitmap_object.h"
@@ -73,6 +74,24 @@ int32_t PictureStep(uint32_t size, int32_t span) {
   }
   four(lastGroup, lastV);
 }
+
+// A picture column as ColumnBatch draws it (render/column_batch.h): a near object's tall columns
+// a band of rows at a time, several columns together.
+struct PictureStrip {
+  uint8_t* out;
+  int32_t rows;
+  const uint8_t* texels;
+  const uint8_t* lit;
+  int64_t v;  // 16.16 picture row of the next pixel
+  int64_t dv;
+
+  void FillBand(ptrdiff_t stride, int32_t count) {
+    PictureColumn(texels, lit, out, stride, v, dv, count);
+    out += count * stride;
+    v += count * dv;
+  }
+  void FillColumn(ptrdiff_t stride) const { PictureColumn(texels, lit, out, stride, v, dv, rows); }
+};
 
 // Records the pixels PictureColumn writes: those of column x from row y down whose texel is not
 // colour 0, with the same rows of the picture.
@@ -191,10 +210,11 @@ void DrawBitmapObject(const BitmapObject& object) {
   const int64_t dv = object.vStep;
   const int32_t rows = b - t;
   uint8_t* const firstRow = canvas.rowTable[t];
+  ColumnBatch<PictureStrip> batch(stride);
   WithPickRecorder([&](auto& pick) {
     for (int32_t x = l; x < r; ++x, u += du) {
       const uint8_t* const texels = picture.columns[u >> 16];
-      PictureColumn(texels, lit, firstRow + x, stride, v0, dv, rows);
+      batch.Add(PictureStrip{firstRow + x, rows, texels, lit, v0, dv});
       PickPictureColumn(pick, texels, x, t, v0, dv, rows);
     }
   });

@@ -192,6 +192,25 @@ struct WallStrip {
   }
 };
 
+// A backdrop wall's column of sky as ColumnBatch draws it: the sky row of a pixel follows from
+// its screen row alone, so a band starts where the column would be at its first row.
+struct SkyStrip {
+  uint8_t* out;
+  int32_t rows;
+  const SkyMapping* mapping;
+  int32_t x;
+  int32_t y;  // screen row of out
+
+  void FillBand(ptrdiff_t stride, int32_t count) {
+    mapping->Fill(out, static_cast<int32_t>(stride), x, y, count);
+    out += count * stride;
+    y += count;
+  }
+  void FillColumn(ptrdiff_t stride) const {
+    mapping->Fill(out, static_cast<int32_t>(stride), x, y, rows);
+  }
+};
+
 // The per-wall constants of DrawWallSlab and the set-up of one of its columns.
 class SlabTexturing {
  public:
@@ -281,11 +300,11 @@ void DrawBackdropWall(const Wall& wall, const Bitmap& sky, int32_t topL, int32_t
   const RenderState& rs = renderState;
   const Canvas& canvas = *rs.canvas;
   const SkyMapping mapping(canvas, UsableSky(sky), rs.viewAngle);
-  const int32_t stride = rs.rowStride;
+  ColumnBatch<SkyStrip> batch(rs.rowStride);
   WithPickRecorder([&](auto& pick) {
     ForEachWallColumn(wall, topL, topR, botL, botR,
                       [&](int32_t c, int32_t, int32_t, int32_t first, int32_t rows) {
-                        mapping.Fill(canvas.rowTable[first] + c, stride, c, first, rows);
+                        batch.Add(SkyStrip{canvas.rowTable[first] + c, rows, &mapping, c, first});
                         pick.Column(c, first, rows);
                       });
   });

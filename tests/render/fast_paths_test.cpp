@@ -14,6 +14,7 @@
 #include "draw_target.h"
 #include "render/bitmap_drawer.h"
 #include "render/canvas.h"
+#include "render/column_batch.h"
 #include "render/face_fill.h"
 #include "render/render_state.h"
 #include "render/sky_column.h"
@@ -252,6 +253,9 @@ TEST(FastPaths, TheFloorFillGivesThePlainAlgorithmsPixels) {
   }
 }
 
+// Columns in a test of batched drawing: a whole batch of adjacent columns and three more.
+constexpr int32_t kBatchAndThree = kBatchColumns + 3;
+
 // A slab h units high over h rows steps exactly one texel row per row, so a texture whose texel
 // is its row shows row i mod 128 at the slab's i-th row. Every height from one row up is drawn:
 // columns shorter than a group of four, the last group overlapping the one before, and columns
@@ -273,13 +277,13 @@ TEST(FastPaths, WallColumnsOfEveryHeightShowOneTexelRowPerRow) {
   constexpr int32_t kTop = 10;
   for (int32_t h = 1; h <= 380; ++h) {
     target.Clear();
-    // Eleven columns: a whole batch and three more.
+    // A whole batch and three more columns.
     wall.screenLeft = 100;
-    wall.screenRight = 111;
+    wall.screenRight = 100 + kBatchAndThree;
     DrawWallSlab(wall, kTop * 1024, kTop * 1024, (kTop + h) * 1024, (kTop + h) * 1024, h, 0);
     int32_t wrong = 0;
-    for (int32_t x = 99; x <= 111; ++x) {
-      const bool inside = x >= 100 && x < 111;
+    for (int32_t x = 99; x <= wall.screenRight; ++x) {
+      const bool inside = x >= 100 && x < wall.screenRight;
       for (int32_t y = 0; y < 400; ++y) {
         const bool painted = inside && y >= kTop && y < kTop + h;
         wrong += painted ? target.Pixel(x, y) != ((y - kTop) & 127) : target.Painted(x, y);
@@ -326,9 +330,55 @@ TEST(FastPaths, SkyColumnsOfEveryLengthGiveThePlainRows) {
   }
 }
 
+// A backdrop wall shows at each pixel the sky of its screen row, as a sky column does: walls of
+// every height around 256 rows, from where its columns are drawn in batches of bands (and a last
+// band of one to three rows), a whole batch wide and more, in both row orders.
+TEST(FastPaths, BackdropWallsOfEveryHeightShowThePlainSky) {
+  std::mt19937 random(77);
+  Bitmap sky(kSkyColumns, 200);
+  for (uint32_t u = 0; u < sky.width; ++u) {
+    for (uint32_t v = 0; v < sky.height; ++v)
+      sky.columns[u][v] = static_cast<uint8_t>(random());
+  }
+  Vertex a{-100 * 1024, 100 * 1024};
+  Vertex b{100 * 1024, 100 * 1024};
+  Wall wall;
+  wall.camera1 = &a;
+  wall.camera2 = &b;
+  wall.length = 200;
+  constexpr int32_t kTop = 7;
+  constexpr int32_t kHeight = 340;
+  for (const int32_t orientation : {kTopDown, kBottomUp}) {
+    DrawTarget target(kBatchAndThree + 21, kHeight, orientation);
+    const int32_t yaw = 300;
+    renderState.viewAngle = yaw;
+    const int32_t k = static_cast<int32_t>(sky.height * 65536) /
+                      (target.canvas.height + 2 * target.canvas.maxPitch);
+    const int32_t firstRow = target.canvas.maxPitch - target.canvas.pitch;
+    for (int32_t h = 1; h <= 330; h += h < 240 ? 13 : 1) {
+      target.Clear();
+      wall.screenLeft = 10;
+      wall.screenRight = 10 + kBatchAndThree;
+      DrawBackdropWall(wall, sky, kTop * 1024, kTop * 1024, (kTop + h) * 1024, (kTop + h) * 1024);
+      int32_t wrong = 0;
+      for (int32_t x = 0; x < target.canvas.width; ++x) {
+        const uint8_t* column = sky.columns[(target.canvas.columnAngle[x] + yaw) & kSkyColumnMask];
+        for (int32_t y = 0; y < kHeight; ++y) {
+          const bool inside =
+              x >= wall.screenLeft && x < wall.screenRight && y >= kTop && y < kTop + h;
+          wrong += inside ? target.Pixel(x, y) != column[((firstRow + y) * k) >> 16]
+                          : target.Painted(x, y);
+        }
+      }
+      ASSERT_EQ(wrong, 0) << "orientation " << orientation << " height " << h;
+    }
+  }
+}
+
 // Pictures of every height from one row, with transparent texels in runs and alone, cut by the
 // window at the top and not, in both row orders, against the plain loop: one texel per pixel,
-// colour 0 left as it was.
+// colour 0 left as it was. From 256 rows the columns are drawn in batches of bands: heights
+// around there, and a last band of one to three rows, a whole batch wide and more.
 TEST(FastPaths, PicturesOfEveryHeightGiveThePlainPixels) {
   std::mt19937 random(99);
   Bitmap picture(7, 23);
@@ -338,8 +388,13 @@ TEST(FastPaths, PicturesOfEveryHeightGiveThePlainPixels) {
       picture.columns[u][v] = pick < 2 ? 0 : static_cast<uint8_t>(1 + random() % 255);
     }
   }
+  std::vector<int32_t> heights;
+  for (int32_t h = 1; h <= 330; h += h < 200 || h >= 250 ? 1 : 10)
+    heights.push_back(h);
+  constexpr int32_t kWidth = kBatchAndThree + 9;  // a multiple of 4, as the canvas keeps
+  constexpr int32_t kHeight = 340;
   for (const int32_t orientation : {kTopDown, kBottomUp}) {
-    DrawTarget target(64, 240, orientation);
+    DrawTarget target(kWidth, kHeight, orientation);
     for (int i = 0; i < kColorTableSize; ++i)
       target.colours[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
     target.canvas.ColorTableChanged();
@@ -349,20 +404,20 @@ TEST(FastPaths, PicturesOfEveryHeightGiveThePlainPixels) {
     sprite.viewZ = 40 * 1024;
     const int32_t light =
         std::clamp(30 - (sprite.viewZ >> 14) + 128, kObjectDarkest, kObjectBrightest);
-    for (int32_t h = 1; h <= 220; ++h) {
+    for (const int32_t h : heights) {
       for (const int32_t windowTop : {0, 9}) {
         target.Clear();
-        target.SetWindow(0, windowTop, 64, 240);
+        target.SetWindow(0, windowTop, kWidth, kHeight);
         sprite.spriteLeft = 3;
-        sprite.spriteRight = 3 + 13;
+        sprite.spriteRight = 3 + kBatchAndThree;
         sprite.spriteTop = 5;
         sprite.spriteBottom = 5 + h;
-        sprite.uStep = static_cast<int32_t>((int64_t{picture.width} << 16) / 13);
+        sprite.uStep = static_cast<int32_t>((int64_t{picture.width} << 16) / kBatchAndThree);
         sprite.vStep = static_cast<int32_t>((int64_t{picture.height} << 16) / h);
         DrawBitmapObject(sprite);
         int32_t wrong = 0;
-        for (int32_t x = 0; x < 64; ++x) {
-          for (int32_t y = 0; y < 240; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+          for (int32_t y = 0; y < kHeight; ++y) {
             uint8_t expected = 0xEE;
             if (x >= sprite.spriteLeft && x < sprite.spriteRight && y >= sprite.spriteTop &&
                 y < sprite.spriteBottom && y >= windowTop) {
