@@ -253,6 +253,26 @@ TEST(FastPaths, TheFloorFillGivesThePlainAlgorithmsPixels) {
   }
 }
 
+// Random texels in every column of a picture.
+void FillRandomly(Bitmap& picture, std::mt19937& random) {
+  for (uint32_t u = 0; u < picture.width; ++u) {
+    for (uint32_t v = 0; v < picture.height; ++v)
+      picture.columns[u][v] = static_cast<uint8_t>(random());
+  }
+}
+
+// A wall straight across the view, 100 units ahead, from 100 units left to 100 right.
+struct WallAhead {
+  Vertex a{-100 * 1024, 100 * 1024};
+  Vertex b{100 * 1024, 100 * 1024};
+  Wall wall;
+  WallAhead() {
+    wall.camera1 = &a;
+    wall.camera2 = &b;
+    wall.length = 200;
+  }
+};
+
 // Columns in a test of batched drawing: a whole batch of adjacent columns and three more.
 constexpr int32_t kBatchAndThree = kBatchColumns + 3;
 
@@ -267,12 +287,8 @@ TEST(FastPaths, WallColumnsOfEveryHeightShowOneTexelRowPerRow) {
     for (int32_t v = 0; v < 128; ++v)
       texture.columns[u][v] = static_cast<uint8_t>(v);
   }
-  Vertex a{-100 * 1024, 100 * 1024};
-  Vertex b{100 * 1024, 100 * 1024};
-  Wall wall;
-  wall.camera1 = &a;
-  wall.camera2 = &b;
-  wall.length = 200;
+  WallAhead ahead;
+  Wall& wall = ahead.wall;
   wall.texture.bitmap = &texture;
   constexpr int32_t kTop = 10;
   for (int32_t h = 1; h <= 380; ++h) {
@@ -298,10 +314,7 @@ TEST(FastPaths, WallColumnsOfEveryHeightShowOneTexelRowPerRow) {
 TEST(FastPaths, SkyColumnsOfEveryLengthGiveThePlainRows) {
   std::mt19937 random(4242);
   Bitmap sky(kSkyColumns, 200);
-  for (uint32_t u = 0; u < sky.width; ++u) {
-    for (uint32_t v = 0; v < sky.height; ++v)
-      sky.columns[u][v] = static_cast<uint8_t>(random());
-  }
+  FillRandomly(sky, random);
   for (const int32_t orientation : {kTopDown, kBottomUp}) {
     DrawTarget target(64, 240, orientation);
     for (const int32_t pitch : {0, 37, -50}) {
@@ -336,16 +349,9 @@ TEST(FastPaths, SkyColumnsOfEveryLengthGiveThePlainRows) {
 TEST(FastPaths, BackdropWallsOfEveryHeightShowThePlainSky) {
   std::mt19937 random(77);
   Bitmap sky(kSkyColumns, 200);
-  for (uint32_t u = 0; u < sky.width; ++u) {
-    for (uint32_t v = 0; v < sky.height; ++v)
-      sky.columns[u][v] = static_cast<uint8_t>(random());
-  }
-  Vertex a{-100 * 1024, 100 * 1024};
-  Vertex b{100 * 1024, 100 * 1024};
-  Wall wall;
-  wall.camera1 = &a;
-  wall.camera2 = &b;
-  wall.length = 200;
+  FillRandomly(sky, random);
+  WallAhead ahead;
+  Wall& wall = ahead.wall;
   constexpr int32_t kTop = 7;
   constexpr int32_t kHeight = 340;
   for (const int32_t orientation : {kTopDown, kBottomUp}) {
