@@ -275,6 +275,9 @@ struct WallAhead {
 
 // Columns in a test of batched drawing: a whole batch of adjacent columns and three more.
 constexpr int32_t kBatchAndThree = kBatchColumns + 3;
+// A canvas width with ten columns' room either side of those, a multiple of 4 as the canvas
+// keeps its width.
+constexpr int32_t kBatchCanvasWidth = (kBatchAndThree + 20 + 3) & ~3;
 
 // A slab h units high over h rows steps exactly one texel row per row, so a texture whose texel
 // is its row shows row i mod 128 at the slab's i-th row. Every height from one row up is drawn:
@@ -355,7 +358,7 @@ TEST(FastPaths, BackdropWallsOfEveryHeightShowThePlainSky) {
   constexpr int32_t kTop = 7;
   constexpr int32_t kHeight = 340;
   for (const int32_t orientation : {kTopDown, kBottomUp}) {
-    DrawTarget target(kBatchAndThree + 21, kHeight, orientation);
+    DrawTarget target(kBatchCanvasWidth, kHeight, orientation);
     const int32_t yaw = 300;
     renderState.viewAngle = yaw;
     const int32_t k = static_cast<int32_t>(sky.height * 65536) /
@@ -397,7 +400,7 @@ TEST(FastPaths, PicturesOfEveryHeightGiveThePlainPixels) {
   std::vector<int32_t> heights;
   for (int32_t h = 1; h <= 330; h += h < 200 || h >= 250 ? 1 : 10)
     heights.push_back(h);
-  constexpr int32_t kWidth = kBatchAndThree + 9;  // a multiple of 4, as the canvas keeps
+  constexpr int32_t kWidth = kBatchCanvasWidth;
   constexpr int32_t kHeight = 340;
   for (const int32_t orientation : {kTopDown, kBottomUp}) {
     DrawTarget target(kWidth, kHeight, orientation);

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -127,22 +126,24 @@ void PrintBench(const Engine& engine, std::vector<double> frameNs) {
   std::printf("fill_ns_per_pixel %.3f\n", fill);
 }
 
-// Draws frames of the walk untimed, then loads the world again, so that the timed frames begin
-// on running cores and a pool whose threads have settled: the first hundred or so frames on a
-// new pool of 8 threads were seen to take twice to three times as long as the rest (its threads
-// being placed on cores, cores waking up), a third of a 640x400 walk's time. The load puts the
-// world, the random numbers and the clock back as they were, so the frames are the same.
-Status WarmUp(Engine& engine, const KeysScript& keys, int64_t frames,
-              const std::function<Status()>& load) {
+// Frame `frame` of the walk: its clock, the keys held during it, and the engine's frame.
+void StepWalk(Engine& engine, KeyboardControls& controls, const KeysScript& keys, int64_t frame) {
+  engine.SetTime(static_cast<int32_t>(frame * kMillisecondsPerFrame));
+  controls.ReadKeyboard(keys.ForFrame(frame), engine);
+  engine.Frame();
+}
+
+// Draws frames of the walk untimed, so that the timed frames begin on running cores and a pool
+// whose threads have settled: the first hundred or so frames on a new pool of 8 threads were seen
+// to take twice to three times as long as the rest (its threads being placed on cores, cores
+// waking up), a third of a 640x400 walk's time. The caller loads the world again afterwards,
+// which puts the world and the random numbers back as they were; the clock goes back here.
+void WarmUp(Engine& engine, const KeysScript& keys, int64_t frames) {
   KeyboardControls controls;
-  for (int64_t frame = 0; frame < frames; ++frame) {
-    engine.SetTime(static_cast<int32_t>(frame * kMillisecondsPerFrame));
-    controls.ReadKeyboard(keys.ForFrame(frame), engine);
-    engine.Frame();
-  }
+  for (int64_t frame = 0; frame < frames; ++frame)
+    StepWalk(engine, controls, keys, frame);
   // The next time given is 0 again, and the engine counts a frame's step from the last one.
   engine.SetTime(0);
-  return load();
 }
 
 Status Run(const Options& options) {
@@ -169,7 +170,8 @@ Status Run(const Options& options) {
   engine.SetPicking(options.pick);
   engine.SetRenderThreads(options.threads);
   if (options.warmup > 0) {
-    if (Status s = WarmUp(engine, keys, options.warmup, load); !s.ok()) {
+    WarmUp(engine, keys, options.warmup);
+    if (Status s = load(); !s.ok()) {
       return s;
     }
   }
@@ -187,9 +189,7 @@ Status Run(const Options& options) {
   using Clock = std::chrono::steady_clock;
   for (int64_t frame = 0; frame < options.frames; ++frame) {
     const auto begin = Clock::now();
-    engine.SetTime(static_cast<int32_t>(frame * kMillisecondsPerFrame));
-    controls.ReadKeyboard(keys.ForFrame(frame), engine);
-    engine.Frame();
+    StepWalk(engine, controls, keys, frame);
     if (options.bench) {
       frameNs.push_back(std::chrono::duration<double, std::nano>(Clock::now() - begin).count());
     }
