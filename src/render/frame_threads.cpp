@@ -87,7 +87,15 @@ void FrameThreads::Begin(Canvas& frame, StripJob newJob, void* context) {
   // waking it costs the frame: at 640x400 (ten strips) 15 threads drew a frame in twice the time
   // of 10. The others are left asleep.
   unfinished.store(Drawing() - 1, std::memory_order_relaxed);
-  for (int32_t w = 1; w < Drawing(); ++w)
+  WakeFrom(0);
+}
+
+void FrameThreads::WakeFrom(int32_t thread) {
+  // Waking a thread that sleeps takes the waker a microsecond or more, and the walk waits for
+  // the calling thread: at 640x400 on 15 threads its waking the other nine took 10 µs a frame.
+  // So each thread wakes two others, as in a binary heap: the caller wakes two, and the last
+  // thread is woken after a few rounds, while the list is still short.
+  for (int32_t w = 2 * thread + 1; w <= 2 * thread + 2 && w < Drawing(); ++w)
     Wake(w);
 }
 
@@ -168,6 +176,7 @@ void FrameThreads::Work(int32_t worker) {
     seen = now;
     if (stopping.load(std::memory_order_relaxed))
       return;
+    WakeFrom(worker);
     Canvas& canvas = *canvases[static_cast<size_t>(worker) - 1];
     canvas.MirrorOf(*frameCanvas);
     DrawStrips(worker, canvas);

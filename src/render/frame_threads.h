@@ -80,6 +80,9 @@ class FrameThreads {
   void Work(int32_t worker);
   // Sets the worker going on the current frame, or to stop.
   void Wake(int32_t worker);
+  // Sets going the threads that thread wakes for a frame: the caller (0) and each worker wake
+  // two more.
+  void WakeFrom(int32_t thread);
   // Whether the caller is the first to take the strip.
   bool Claim(int32_t strip);
   // The threads that draw the current frame: the caller and workers 1 to Drawing() − 1.
