@@ -63,8 +63,6 @@ FrameThreads::FrameThreads(int32_t count)
   for (int32_t i = 1; i < threads; ++i)
     canvases.push_back(std::make_unique<Canvas>());
   workers.reserve(static_cast<size_t>(threads) - 1);
-  for (int32_t i = 1; i < threads; ++i)
-    workers.emplace_back([this, i] { Work(i); });
 }
 
 FrameThreads::~FrameThreads() {
@@ -87,6 +85,12 @@ void FrameThreads::Begin(Canvas& frame, StripJob newJob, void* context) {
   // waking it costs the frame: at 640x400 (ten strips) 15 threads drew a frame in twice the time
   // of 10. The others are left asleep.
   unfinished.store(Drawing() - 1, std::memory_order_relaxed);
+  // Workers are started once a frame first needs them: a frame of fewer strips than threads
+  // never does, and at 640x400 (ten strips) 15 threads of which ten drew were slower than ten.
+  while (static_cast<int32_t>(workers.size()) < Drawing() - 1) {
+    const auto worker = static_cast<int32_t>(workers.size()) + 1;
+    workers.emplace_back([this, worker] { Work(worker); });
+  }
   WakeFrom(0);
 }
 

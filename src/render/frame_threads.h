@@ -13,8 +13,8 @@
 // waits for the list), and the next frame's strips split the columns so that each gets an equal
 // share of the cost per column measured (by groups of columns that end where a cache line of a
 // row does, averaged over the last frames). A frame of fewer strips than threads is drawn by as
-// many threads as it has strips, the others left asleep. A pool of one thread is never made:
-// with one thread the frame is drawn as before.
+// many threads as it has strips, the others left asleep (or not yet started). A pool of one
+// thread is never made: with one thread the frame is drawn as before.
 #pragma once
 
 #include <algorithm>
@@ -30,8 +30,8 @@ namespace vavodor {
 
 class FrameThreads {
  public:
-  // threads ≥ 2: threads − 1 workers are started; the thread that calls Begin and Finish is the
-  // last of them.
+  // threads ≥ 2: up to threads − 1 workers, each started by the first frame that needs it; the
+  // thread that calls Begin and Finish is the last of them.
   explicit FrameThreads(int32_t threads);
   ~FrameThreads();
   FrameThreads(const FrameThreads&) = delete;
