@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -338,6 +339,41 @@ TEST(FrameThreadsStrips, FramesOfFewStripsBetweenWideOnesAreEachDrawnWhole) {
 }
 
 // Narrow frames and small ones are drawn at once, the others in strips.
+// The threads of this process, where the system lists them.
+int32_t ProcessThreads() {
+  int32_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    ++count;
+  return count;
+}
+
+// A pool starts a worker only when a frame first needs it: frames of two strips run one worker
+// of seven, and a wide frame then starts the rest.
+TEST(FrameThreadsStrips, WorkersAreStartedByTheFirstFrameThatNeedsThem) {
+  if (!std::filesystem::exists("/proc/self/task"))
+    GTEST_SKIP() << "no /proc/self/task to count threads in";
+  std::vector<uint8_t> memory(1920 * 2 + 64);
+  Canvas canvas;
+  canvas.height = 2;
+  canvas.pixels = memory.data();
+  const int32_t before = ProcessThreads();
+  FrameThreads pool(8);
+  EXPECT_EQ(ProcessThreads(), before);
+  const auto draw = [&](int32_t width) {
+    canvas.width = width;
+    pool.Begin(
+        canvas, [](void*, int32_t, Canvas&, int32_t, int32_t) -> int64_t { return 1000; }, nullptr);
+    pool.Finish();
+    return pool.Strips();
+  };
+  for (int32_t frame = 0; frame < 5; ++frame)
+    ASSERT_EQ(draw(128), 2);
+  EXPECT_EQ(ProcessThreads(), before + 1);
+  ASSERT_GE(draw(1920), 8);
+  EXPECT_EQ(ProcessThreads(), before + 7);
+  canvas.pixels = nullptr;
+}
+
 TEST(FrameThreadsStrips, NarrowAndSmallFramesAreDrawnAtOnce) {
   FrameThreads pool(8);
   struct Size {
