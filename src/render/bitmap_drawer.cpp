@@ -192,8 +192,12 @@ void DrawBitmapObject(const BitmapObject& object) {
     u += int64_t{renderState.columnsLeft - l} * object.uStep;
     l = renderState.columnsLeft;
   }
+  if (t < renderState.rowsTop) {
+    v0 += int64_t{renderState.rowsTop - t} * object.vStep;
+    t = renderState.rowsTop;
+  }
   const int32_t r = std::min({object.spriteRight, window.right, renderState.columnsRight});
-  const int32_t b = std::min(object.spriteBottom, window.bottom);
+  const int32_t b = std::min({object.spriteBottom, window.bottom, renderState.rowsBottom});
   if (l >= r || t >= b) {
     return;
   }

@@ -57,8 +57,9 @@ void FillPolygon(Canvas& canvas, uint8_t colour) {
     }
     prev = cur;
   }
-  const int32_t first = std::max(yMin, 0);
-  const int32_t end = std::min(yMax, height);
+  // A piece of the frame fills its own rows.
+  const int32_t first = std::max({yMin, 0, renderState.rowsTop});
+  const int32_t end = std::min({yMax, height, renderState.rowsBottom});
   const int32_t width = canvas.width;
   // A strip of the frame fills its own columns of each row.
   const int32_t columnsLeft = std::clamp(renderState.columnsLeft, 0, width);

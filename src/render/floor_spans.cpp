@@ -97,7 +97,8 @@ int32_t RowLight(int32_t depth16, int32_t nearLimit, int32_t farLimit, int32_t i
 void Canvas::BuildRowEdges(int32_t& yMin, int32_t& yMax) {
   // Edges running down the screen are the right side, edges running up the left.
   BuildPolygonEdges<&PolygonPoint::y, &PolygonPoint::x>(
-      clipBufferA.data(), clippedCount, rightEdge.data(), leftEdge.data(), yMin, yMax);
+      clipBufferA.data(), clippedCount, rightEdge.data(), leftEdge.data(), yMin, yMax,
+      renderState.rowsTop, renderState.rowsBottom);
 }
 
 void Canvas::DrawFloorSpans(const uint8_t* texture, int32_t heightRel, int32_t nearLimit,
@@ -116,6 +117,9 @@ void Canvas::DrawFloorSpans(const uint8_t* texture, int32_t heightRel, int32_t n
   const int32_t scale = rs.focal * 4;
   const int32_t columnsLeft = rs.columnsLeft;
   const int32_t columnsRight = rs.columnsRight;
+  // A piece of the frame draws only its rows, each of which is a span of its own.
+  yMin = std::max(yMin, rs.rowsTop);
+  yMax = std::min(yMax, rs.rowsBottom);
   // inStrip: the frame is drawn in strips and this one holds fewer columns than the canvas. The
   // span as a whole fixes the steps; a strip writes its own part of it, its coordinates advanced
   // by whole steps, which wrap exactly as the additions do. The whole canvas keeps the loop

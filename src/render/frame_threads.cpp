@@ -19,6 +19,12 @@ constexpr int32_t kLeastStripColumns = 64;
 // A frame of fewer pixels is drawn at once: at 320x200 a frame takes some 60 to 100 µs on one
 // thread, and drawn in strips it came out no faster, and slower on many threads.
 constexpr int64_t kLeastSharedPixels = 100'000;
+// A frame of fewer strips than threads (640x400, ten strips, on 15 threads) draws each strip in
+// bands of rows, each a piece that any thread may take, up to about two pieces a thread: more
+// threads then draw, where narrower strips would have two threads write one cache line of a row.
+// Each band sets up again what it shows, which on 8 threads, with enough strips to go round,
+// cost more than it gained (MAP15 at 640x400: 1.17 times the frame in four bands).
+constexpr int32_t kBands = 4;
 // Strips a frame per thread, at most: more strips even out what the measure does not foresee
 // (a thread woken late, a view that changed), but each strip clips and sets up again every
 // region it shows.
@@ -57,8 +63,8 @@ FrameThreads::FrameThreads(int32_t count)
     : threads(std::max(count, 2)),
       mostStrips(kStripsPerThread * threads),
       bounds(static_cast<size_t>(mostStrips) + 1, 0),
-      stripCost(static_cast<size_t>(mostStrips), 0),
-      taken(std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(mostStrips))),
+      stripCost(static_cast<size_t>(mostStrips) * kBands, 0),
+      taken(std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(mostStrips) * kBands)),
       wakes(std::make_unique<WakeWord[]>(static_cast<size_t>(threads))) {
   for (int32_t i = 1; i < threads; ++i)
     canvases.push_back(std::make_unique<Canvas>());
@@ -192,6 +198,17 @@ int32_t FrameThreads::StripsFor(int32_t width) const {
   return std::clamp(width / kLeastStripColumns, 1, mostStrips);
 }
 
+int32_t FrameThreads::BandsFor(int32_t columnStrips, int32_t height) const {
+  if (columnStrips >= threads)
+    return 1;
+  const int32_t wanted = (kStripsPerThread * threads + columnStrips - 1) / columnStrips;
+  return std::clamp(std::min(wanted, height), 1, kBands);
+}
+
+int32_t FrameThreads::PiecesFor(int32_t width, int32_t height) const {
+  return StripsFor(width) * BandsFor(StripsFor(width), height);
+}
+
 bool FrameThreads::Shares(int32_t width, int32_t height) const {
   return StripsFor(width) >= 2 && int64_t{width} * height >= kLeastSharedPixels;
 }
@@ -218,31 +235,39 @@ void FrameThreads::Balance(const Canvas& frame) {
   double total = 0;
   for (double c : groupCost)
     total += c;
-  strips = StripsFor(width);  // never more than there are groups
+  const int32_t columnStrips = StripsFor(width);  // never more than there are groups
   bounds[0] = 0;
   double sum = 0;
   int32_t group = 0;
   int32_t edge = 0;  // the group the strip before begins with
-  for (int32_t i = 1; i < strips; ++i) {
-    const double share = total * i / strips;
+  for (int32_t i = 1; i < columnStrips; ++i) {
+    const double share = total * i / columnStrips;
     // The edge goes after the group that brings the sum nearest to the share; but every strip
     // keeps at least one group, as a strip of two cannot be shared out.
     while (group < groups && sum + groupCost[static_cast<size_t>(group)] / 2 <= share) {
       sum += groupCost[static_cast<size_t>(group)];
       ++group;
     }
-    edge = std::clamp(group, edge + 1, groups - (strips - i));
+    edge = std::clamp(group, edge + 1, groups - (columnStrips - i));
     bounds[static_cast<size_t>(i)] = std::min(GroupStart(edge), width);
   }
-  bounds[static_cast<size_t>(strips)] = width;
+  bounds[static_cast<size_t>(columnStrips)] = width;
+  frameHeight = std::max(frame.height, 0);
+  bands = BandsFor(columnStrips, frame.height);
+  strips = columnStrips * bands;
 }
 
 void FrameThreads::Measure() {
   const auto groups = static_cast<int32_t>(groupCost.size());
-  for (int32_t i = 0; i < strips; ++i) {
+  // A strip's cost is that of its bands together.
+  for (int32_t i = 0; i < strips; i += bands) {
     const int32_t left = StripLeft(i);
     const int32_t right = StripRight(i);
-    const int64_t ns = stripCost[static_cast<size_t>(i)];
+    int64_t ns = 0;
+    for (int32_t band = 0; band < bands && ns >= 0; ++band) {
+      const int64_t piece = stripCost[static_cast<size_t>(i + band)];
+      ns = piece < 0 ? -1 : ns + piece;
+    }
     if (right <= left || ns < 0)
       continue;
     const double perColumn = static_cast<double>(ns) / (right - left);

@@ -12,9 +12,12 @@
 // most. The strips also follow the work: each strip's drawing time is measured (without its
 // waits for the list), and the next frame's strips split the columns so that each gets an equal
 // share of the cost per column measured (by groups of columns that end where a cache line of a
-// row does, averaged over the last frames). A frame of fewer strips than threads is drawn by as
-// many threads as it has strips, the others left asleep (or not yet started). A pool of one
-// thread is never made: with one thread the frame is drawn as before.
+// row does, averaged over the last frames). A frame of fewer strips than threads draws each strip
+// in bands of rows (RenderState::rowsTop, rowsBottom), each band a piece taken as a strip is, so
+// that more threads have work; the pieces are then what the threads take, and Strips() counts
+// them. A frame of fewer pieces than threads is drawn by as many threads as it has pieces, the
+// others left asleep (or not yet started). A pool of one thread is never made: with one thread the
+// frame is drawn as before.
 #pragma once
 
 #include <algorithm>
@@ -41,6 +44,10 @@ class FrameThreads {
   // How many strips a frame this many columns wide is drawn in: narrow frames have fewer, and
   // one strip means the frame is best drawn at once, without the pool.
   int32_t StripsFor(int32_t width) const;
+  // How many pieces a frame of this size drawn in strips is drawn in: each strip in bands of rows.
+  int32_t PiecesFor(int32_t width, int32_t height) const;
+  // The bands of rows each strip of such a frame is drawn in.
+  int32_t BandsFor(int32_t columnStrips, int32_t height) const;
   // Whether a frame of this size is drawn in strips: not one of one strip, nor a small one,
   // which takes about as long as starting the threads and waiting for the slowest.
   bool Shares(int32_t width, int32_t height) const;
@@ -71,10 +78,13 @@ class FrameThreads {
   };
   Totals GetTotals() const { return totals; }
 
-  // The strips of the current frame, and strip i's columns, [left, right).
+  // The pieces of the current frame, and piece i's columns, [left, right), and rows, [top,
+  // bottom): piece i is band i % bands of strip i / bands.
   int32_t Strips() const { return strips; }
-  int32_t StripLeft(int32_t i) const { return bounds[static_cast<size_t>(i)]; }
-  int32_t StripRight(int32_t i) const { return bounds[static_cast<size_t>(i) + 1]; }
+  int32_t StripLeft(int32_t i) const { return bounds[static_cast<size_t>(i / bands)]; }
+  int32_t StripRight(int32_t i) const { return bounds[static_cast<size_t>(i / bands) + 1]; }
+  int32_t StripTop(int32_t i) const { return BandEdge(i % bands); }
+  int32_t StripBottom(int32_t i) const { return BandEdge(i % bands + 1); }
 
  private:
   void Work(int32_t worker);
@@ -98,9 +108,15 @@ class FrameThreads {
   int32_t GroupStart(int32_t group) const;
   void Measure();
 
+  int32_t BandEdge(int32_t band) const {
+    return static_cast<int32_t>(int64_t{band} * frameHeight / bands);
+  }
+
   int32_t threads;
-  int32_t mostStrips;  // a frame's strips at most
-  int32_t strips = 0;  // of the current frame
+  int32_t mostStrips;  // a frame's strips of columns at most
+  int32_t strips = 0;  // pieces of the current frame: its strips times its bands
+  int32_t bands = 1;   // of rows, in every strip of the current frame
+  int32_t frameHeight = 0;
   std::vector<std::thread> workers;
   std::vector<std::unique_ptr<Canvas>> canvases;  // of the workers
   std::vector<int32_t> bounds;                    // strips + 1 column edges

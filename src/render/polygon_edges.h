@@ -2,6 +2,7 @@
 // filler (edges per column): one algorithm with the roles of x and y exchanged.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "world/map_records.h"
@@ -9,12 +10,15 @@
 namespace vavodor {
 
 // Walks the polygon's edges (22.10 points, the last point joined to the first). For every whole
-// step s of the `along` coordinate that an edge spans, it stores the edge's `across` coordinate
-// (22.10, stepped by a truncated per-step slope) in rising[s] when the edge runs toward larger
-// `along`, else in falling[s]. lo and hi receive the least and greatest whole `along` reached.
+// step s in [from, to) of the `along` coordinate that an edge spans, it stores the edge's `across`
+// coordinate (22.10, stepped by a truncated per-step slope) in rising[s] when the edge runs
+// toward larger `along`, else in falling[s]; a piece of the frame needs only its own rows or
+// columns, and an edge entered k steps on is where k additions of the slope take it, as the
+// product wraps exactly as they do. lo and hi receive the least and greatest whole `along`
+// reached, of the whole polygon.
 template <int32_t PolygonPoint::*along, int32_t PolygonPoint::*across>
 void BuildPolygonEdges(const PolygonPoint* poly, int32_t count, int32_t* rising, int32_t* falling,
-                       int32_t& lo, int32_t& hi) {
+                       int32_t& lo, int32_t& hi, int32_t from, int32_t to) {
   lo = poly[0].*along >> 10;
   hi = lo;
   PolygonPoint prev = poly[count - 1];
@@ -28,13 +32,15 @@ void BuildPolygonEdges(const PolygonPoint* poly, int32_t count, int32_t* rising,
       hi = sc;
     if (sp < sc) {
       const int32_t step = (cur.*across - prev.*across) / (sc - sp);
-      int32_t v = prev.*across;
-      for (int32_t s = sp; s < sc; ++s, v += step)
+      const int32_t first = std::max(sp, from);
+      int32_t v = prev.*across + (first - sp) * step;
+      for (int32_t s = first; s < std::min(sc, to); ++s, v += step)
         rising[s] = v;
     } else if (sp > sc) {
       const int32_t step = (prev.*across - cur.*across) / (sp - sc);
-      int32_t v = cur.*across;
-      for (int32_t s = sc; s < sp; ++s, v += step)
+      const int32_t first = std::max(sc, from);
+      int32_t v = cur.*across + (first - sc) * step;
+      for (int32_t s = first; s < std::min(sp, to); ++s, v += step)
         falling[s] = v;
     }
     prev = cur;

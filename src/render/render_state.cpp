@@ -33,6 +33,8 @@ void BeginFrame(const Camera& camera, Canvas& canvas, PickBuffer* pick) {
   renderState.pick = pick;
   renderState.columnsLeft = 0;
   renderState.columnsRight = canvas.width;
+  renderState.rowsTop = 0;
+  renderState.rowsBottom = canvas.height;
 }
 
 void SetRegion(Sector* sector, const ClipWindow& window) {

@@ -40,12 +40,14 @@ struct RenderState {
   PickBuffer* pick = nullptr;       // records what draws each pixel; null unless picking
   Sector* currentSector = nullptr;  // of the region being drawn
   ClipWindow clipWindow;            // of the region being drawn
-  // The columns this thread writes, [columnsLeft, columnsRight): the whole canvas unless the
-  // frame is drawn in strips (no limit before the first frame). The clip window still shapes every
-  // surface as for the whole canvas; these only keep the writes to the strip, so that the strips
-  // together are exactly the frame drawn at once.
+  // The columns and rows this thread writes, [columnsLeft, columnsRight) × [rowsTop, rowsBottom):
+  // the whole canvas unless the frame is drawn in pieces (no limit before the first frame). The
+  // clip window still shapes every surface as for the whole canvas; these only keep the writes to
+  // the piece, so that the pieces together are exactly the frame drawn at once.
   int32_t columnsLeft = 0;
   int32_t columnsRight = INT32_MAX;
+  int32_t rowsTop = 0;
+  int32_t rowsBottom = INT32_MAX;
 };
 
 extern thread_local constinit RenderState renderState;

@@ -301,7 +301,7 @@ class StripWalk {
     // clearing them every frame would cost the whole map.
     if (listed.size() != map.regions.size())
       listed.assign(map.regions.size(), 0);
-    const auto strips = static_cast<size_t>(pool.StripsFor(canvas.width));
+    const auto strips = static_cast<size_t>(pool.PiecesFor(canvas.width, canvas.height));
     if (progressRoom < strips) {
       progress = std::make_unique<Progress[]>(strips);
       progressRoom = strips;
@@ -405,7 +405,7 @@ class StripWalk {
       if (i >= count)
         continue;
       const int64_t start = StripClockNs();
-      EnterStrip(canvas, pool.StripLeft(strip), pool.StripRight(strip));
+      EnterStrip(canvas, strip);
       for (; i < count; ++i)
         DrawInStrip(draws[static_cast<size_t>(i)]);
       p.drawn.store(i, std::memory_order_relaxed);
@@ -414,16 +414,21 @@ class StripWalk {
     renderState = walking;
   }
 
-  void EnterStrip(Canvas& stripCanvas, int32_t left, int32_t right) const {
+  // The render state of a thread drawing piece strip of the frame.
+  void EnterStrip(Canvas& stripCanvas, int32_t strip) const {
     renderState = frame;
     renderState.canvas = &stripCanvas;
     renderState.pick = nullptr;
-    renderState.columnsLeft = left;
-    renderState.columnsRight = right;
+    renderState.columnsLeft = pool.StripLeft(strip);
+    renderState.columnsRight = pool.StripRight(strip);
+    renderState.rowsTop = pool.StripTop(strip);
+    renderState.rowsBottom = pool.StripBottom(strip);
   }
 
   static void DrawInStrip(const RegionDraw& d) {
-    if (d.window.left < renderState.columnsRight && d.window.right > renderState.columnsLeft)
+    const RenderState& rs = renderState;
+    if (d.window.left < rs.columnsRight && d.window.right > rs.columnsLeft &&
+        d.window.top < rs.rowsBottom && d.window.bottom > rs.rowsTop)
       DrawRegionSurfaces(*d.region, *d.sector, d.window);
   }
 
@@ -433,11 +438,11 @@ class StripWalk {
                            int32_t right) {
     const StripWalk& self = *static_cast<const StripWalk*>(context);
     std::atomic<int32_t>& drawn = self.progress[static_cast<size_t>(strip)].drawn;
-    if (left >= right) {
+    if (left >= right || self.pool.StripTop(strip) >= self.pool.StripBottom(strip)) {
       drawn.store(INT32_MAX, std::memory_order_release);  // nothing to draw, nothing to wait for
       return 0;
     }
-    self.EnterStrip(stripCanvas, left, right);
+    self.EnterStrip(stripCanvas, strip);
     const RegionDraw* list = draws.data();
     const int64_t start = StripClockNs();
     int64_t waited = 0;

@@ -19,7 +19,8 @@ namespace vavodor {
 void Canvas::BuildColumnEdges(int32_t& xMin, int32_t& xMax) {
   // Edges running right are the top side, edges running left the bottom.
   BuildPolygonEdges<&PolygonPoint::x, &PolygonPoint::y>(
-      clipBufferA.data(), clippedCount, topEdge.data(), bottomEdge.data(), xMin, xMax);
+      clipBufferA.data(), clippedCount, topEdge.data(), bottomEdge.data(), xMin, xMax,
+      renderState.columnsLeft, renderState.columnsRight);
 }
 
 void Canvas::DrawSkyPolygon(const Bitmap& sky) {
@@ -30,12 +31,15 @@ void Canvas::DrawSkyPolygon(const Bitmap& sky) {
   const int32_t stride = renderState.rowStride;
   const int32_t from = std::max(xMin, renderState.columnsLeft);
   const int32_t to = std::min(xMax, renderState.columnsRight);
+  // A piece of the frame keeps to its rows: the sky of a pixel follows from its place alone.
+  const int32_t rowsTop = renderState.rowsTop;
+  const int32_t rowsBottom = std::min(height, renderState.rowsBottom);
   WithPickRecorder([&](auto& pick) {
     for (int32_t x = from; x < to; ++x) {
-      const int32_t y0 = topEdge[x] >> 10;
+      const int32_t y0 = std::max(topEdge[x] >> 10, rowsTop);
       int32_t y1 = (bottomEdge[x] + 1023) >> 10;
-      if (y1 > height)
-        y1 = height;
+      if (y1 > rowsBottom)
+        y1 = rowsBottom;
       if (y1 - y0 <= 0)
         continue;
       mapping.Fill(rowTable[y0] + x, stride, x, y0, y1 - y0);

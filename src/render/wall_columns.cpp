@@ -76,7 +76,8 @@ class EdgeStepper {
 
 // Runs the common column set-up of both wall drawers: horizontal clipping of the edges to the
 // clip window, the two edge DDAs, and the vertical range of each column. draw(c, top, bottom,
-// first, rows) is called for every column with rows > 0 to fill, first being the first row.
+// first, skip, rows) is called for every column with rows > 0 to fill: first is the first row in
+// the window, and a piece of the frame starts skip rows below it, at its own first row.
 template <typename DrawColumn>
 void ForEachWallColumn(const Wall& wall, int32_t topL, int32_t topR, int32_t botL, int32_t botR,
                        DrawColumn draw) {
@@ -84,6 +85,8 @@ void ForEachWallColumn(const Wall& wall, int32_t topL, int32_t topR, int32_t bot
   const ClipWindow w = renderState.clipWindow;
   const int32_t columnsLeft = renderState.columnsLeft;
   const int32_t columnsRight = renderState.columnsRight;
+  const int32_t rowsTop = renderState.rowsTop;
+  const int32_t rowsBottom = renderState.rowsBottom;
   const int32_t l = wall.screenLeft;
   const int32_t r = wall.screenRight;
   if (w.right <= l || w.left >= r)
@@ -122,9 +125,11 @@ void ForEachWallColumn(const Wall& wall, int32_t topL, int32_t topR, int32_t bot
       continue;
     const int32_t first = std::max(t >> 10, w.top);
     const int32_t last = std::min((b + 1023) >> 10, w.bottom);
-    if (last <= first)
+    const int32_t from = std::max(first, rowsTop);
+    const int32_t to = std::min(last, rowsBottom);
+    if (to <= from)
       continue;
-    draw(c, t, b, first, last - first);
+    draw(c, t, b, first, from - first, to - from);
   }
 }
 
@@ -234,7 +239,10 @@ class SlabTexturing {
         heightTexels(int64_t{(high - low) * 4} * 4294967296LL),
         length(wall.length) {}
 
-  WallStrip Strip(int32_t c, int32_t top, int32_t bottom, int32_t first, int32_t rows) const {
+  // The column from skip rows below its first row in the window on; the texel row moves on by
+  // whole steps, which wrap exactly as the additions do.
+  WallStrip Strip(int32_t c, int32_t top, int32_t bottom, int32_t first, int32_t skip,
+                  int32_t rows) const {
     // Where the column's ray meets the wall: t is the 16.16 fraction of the way from camera1.
     const int32_t cx = rays[c].cx;
     const int32_t den = cx * dz - fDx;
@@ -253,12 +261,13 @@ class SlabTexturing {
       v += (windowTop - (top >> 10)) * s;
     v >>= 8;
     s >>= 8;
-    return WallStrip{rowStarts[first] + c,
+    const uint32_t step = static_cast<uint32_t>(s) << 9;
+    return WallStrip{rowStarts[first + skip] + c,
                      rows,
                      columns[u],
                      litTable + WallLight(depth, zMax, nearLight) * 256,
-                     static_cast<uint32_t>(v) << 9,
-                     static_cast<uint32_t>(s) << 9};
+                     (static_cast<uint32_t>(v) << 9) + static_cast<uint32_t>(skip) * step,
+                     step};
   }
 
  private:
@@ -287,11 +296,12 @@ void DrawWallSlab(const Wall& wall, int32_t topL, int32_t topR, int32_t botL, in
   const SlabTexturing texturing(wall, high, low);
   ColumnBatch<WallStrip> batch(renderState.rowStride);
   WithPickRecorder([&](auto& pick) {
-    ForEachWallColumn(wall, topL, topR, botL, botR,
-                      [&](int32_t c, int32_t top, int32_t bottom, int32_t first, int32_t rows) {
-                        batch.Add(texturing.Strip(c, top, bottom, first, rows));
-                        pick.Column(c, first, rows);
-                      });
+    ForEachWallColumn(
+        wall, topL, topR, botL, botR,
+        [&](int32_t c, int32_t top, int32_t bottom, int32_t first, int32_t skip, int32_t rows) {
+          batch.Add(texturing.Strip(c, top, bottom, first, skip, rows));
+          pick.Column(c, first + skip, rows);
+        });
   });
 }
 
@@ -303,9 +313,10 @@ void DrawBackdropWall(const Wall& wall, const Bitmap& sky, int32_t topL, int32_t
   ColumnBatch<SkyStrip> batch(rs.rowStride);
   WithPickRecorder([&](auto& pick) {
     ForEachWallColumn(wall, topL, topR, botL, botR,
-                      [&](int32_t c, int32_t, int32_t, int32_t first, int32_t rows) {
-                        batch.Add(SkyStrip{canvas.rowTable[first] + c, rows, &mapping, c, first});
-                        pick.Column(c, first, rows);
+                      [&](int32_t c, int32_t, int32_t, int32_t first, int32_t skip, int32_t rows) {
+                        const int32_t y = first + skip;
+                        batch.Add(SkyStrip{canvas.rowTable[y] + c, rows, &mapping, c, y});
+                        pick.Column(c, y, rows);
                       });
   });
 }

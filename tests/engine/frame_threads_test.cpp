@@ -234,18 +234,21 @@ TEST(FrameThreadsStrips, EdgesFallWhereCacheLinesOfARowBeginAndEachStripIsDrawnO
         pool.Finish();
         ASSERT_GE(pool.Strips(), 2);
         ASSERT_LE(pool.Strips(), 64);
-        EXPECT_EQ(pool.StripLeft(0), 0);
-        EXPECT_EQ(pool.StripRight(pool.Strips() - 1), width);
+        // The pieces (strips in bands of rows) cover every pixel once.
+        std::vector<int32_t> covered(static_cast<size_t>(width) * 8, 0);
         for (int32_t i = 0; i < pool.Strips(); ++i) {
-          EXPECT_EQ(drawn.times[i].load(), 1) << "strip " << i;
-          if (i == 0)
-            continue;
+          EXPECT_EQ(drawn.times[i].load(), 1) << "piece " << i;
+          for (int32_t y = pool.StripTop(i); y < pool.StripBottom(i); ++y) {
+            for (int32_t x = pool.StripLeft(i); x < pool.StripRight(i); ++x)
+              ++covered[static_cast<size_t>(y) * width + x];
+          }
           const int32_t edge = pool.StripLeft(i);
-          EXPECT_EQ(edge, pool.StripRight(i - 1));
           if (edge > 0 && edge < width) {
             EXPECT_EQ(reinterpret_cast<uintptr_t>(pixels + edge) % 64, 0u) << "edge " << edge;
           }
         }
+        EXPECT_EQ(std::count(covered.begin(), covered.end(), 1),
+                  static_cast<ptrdiff_t>(covered.size()));
       }
       canvas.pixels = nullptr;
     }
@@ -258,7 +261,8 @@ TEST(FrameThreadsStrips, AThreadHeldUpDoesNotHoldUpItsOtherStrips) {
   struct Frame {
     std::atomic<int32_t> times[64];
     std::atomic<int32_t> done{0};
-    int32_t strips = 0;
+    int32_t strips = 0;  // pieces, in fact: strips in bands of rows
+    int32_t held = 0;    // the second thread's first piece
     bool gaveUp = false;
   };
   std::vector<uint8_t> memory(1920 * 4 + 64);
@@ -269,7 +273,8 @@ TEST(FrameThreadsStrips, AThreadHeldUpDoesNotHoldUpItsOtherStrips) {
   FrameThreads pool(4);
   for (int32_t frame = 0; frame < 5; ++frame) {
     Frame f{};
-    f.strips = pool.StripsFor(canvas.width);
+    f.strips = pool.PiecesFor(canvas.width, canvas.height);
+    f.held = f.strips / pool.Threads();
     ASSERT_GE(f.strips, 2 * pool.Threads());
     pool.Begin(
         canvas,
@@ -277,7 +282,7 @@ TEST(FrameThreadsStrips, AThreadHeldUpDoesNotHoldUpItsOtherStrips) {
           Frame& f = *static_cast<Frame*>(context);
           // The second thread's first strip waits for every other strip, its own second one
           // among them.
-          if (strip == 2) {
+          if (strip == f.held) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             while (f.done.load() < f.strips - 1) {
               if (std::chrono::steady_clock::now() > until) {
@@ -354,7 +359,7 @@ TEST(FrameThreadsStrips, WorkersAreStartedByTheFirstFrameThatNeedsThem) {
     GTEST_SKIP() << "no /proc/self/task to count threads in";
   std::vector<uint8_t> memory(1920 * 2 + 64);
   Canvas canvas;
-  canvas.height = 2;
+  canvas.height = 1;  // one band of rows: each strip is one piece
   canvas.pixels = memory.data();
   const int32_t before = ProcessThreads();
   FrameThreads pool(8);
