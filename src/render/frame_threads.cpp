@@ -87,7 +87,7 @@ void FrameThreads::Begin(Canvas& frame, StripJob newJob, void* context) {
   jobContext = context;
   for (int32_t i = 0; i < strips; ++i)
     taken[static_cast<size_t>(i)].store(false, std::memory_order_relaxed);
-  // A thread beyond the strips would only take strips from threads that have them at hand, and
+  // A thread beyond the pieces would only take pieces from threads that have them at hand, and
   // waking it costs the frame: at 640x400 (ten strips) 15 threads drew a frame in twice the time
   // of 10. The others are left asleep.
   unfinished.store(Drawing() - 1, std::memory_order_relaxed);
@@ -252,7 +252,6 @@ void FrameThreads::Balance(const Canvas& frame) {
     bounds[static_cast<size_t>(i)] = std::min(GroupStart(edge), width);
   }
   bounds[static_cast<size_t>(columnStrips)] = width;
-  frameHeight = std::max(frame.height, 0);
   bands = BandsFor(columnStrips, frame.height);
   strips = columnStrips * bands;
 }

@@ -46,8 +46,6 @@ class FrameThreads {
   int32_t StripsFor(int32_t width) const;
   // How many pieces a frame of this size drawn in strips is drawn in: each strip in bands of rows.
   int32_t PiecesFor(int32_t width, int32_t height) const;
-  // The bands of rows each strip of such a frame is drawn in.
-  int32_t BandsFor(int32_t columnStrips, int32_t height) const;
   // Whether a frame of this size is drawn in strips: not one of one strip, nor a small one,
   // which takes about as long as starting the threads and waiting for the slowest.
   bool Shares(int32_t width, int32_t height) const;
@@ -93,6 +91,8 @@ class FrameThreads {
   // Sets going the threads that thread wakes for a frame: the caller (0) and each worker wake
   // two more.
   void WakeFrom(int32_t thread);
+  // The bands of rows each strip of a frame of columnStrips strips and height rows is drawn in.
+  int32_t BandsFor(int32_t columnStrips, int32_t height) const;
   // Whether the caller is the first to take the strip.
   bool Claim(int32_t strip);
   // The threads that draw the current frame: the caller and workers 1 to Drawing() − 1.
@@ -109,14 +109,13 @@ class FrameThreads {
   void Measure();
 
   int32_t BandEdge(int32_t band) const {
-    return static_cast<int32_t>(int64_t{band} * frameHeight / bands);
+    return static_cast<int32_t>(int64_t{band} * frameCanvas->height / bands);
   }
 
   int32_t threads;
   int32_t mostStrips;  // a frame's strips of columns at most
   int32_t strips = 0;  // pieces of the current frame: its strips times its bands
   int32_t bands = 1;   // of rows, in every strip of the current frame
-  int32_t frameHeight = 0;
   std::vector<std::thread> workers;
   std::vector<std::unique_ptr<Canvas>> canvases;  // of the workers
   std::vector<int32_t> bounds;                    // strips + 1 column edges

@@ -343,7 +343,6 @@ TEST(FrameThreadsStrips, FramesOfFewStripsBetweenWideOnesAreEachDrawnWhole) {
   canvas.pixels = nullptr;
 }
 
-// Narrow frames and small ones are drawn at once, the others in strips.
 // The threads of this process, where the system lists them.
 int32_t ProcessThreads() {
   int32_t count = 0;
@@ -379,6 +378,7 @@ TEST(FrameThreadsStrips, WorkersAreStartedByTheFirstFrameThatNeedsThem) {
   canvas.pixels = nullptr;
 }
 
+// Narrow frames and small ones are drawn at once, the others in strips.
 TEST(FrameThreadsStrips, NarrowAndSmallFramesAreDrawnAtOnce) {
   FrameThreads pool(8);
   struct Size {
