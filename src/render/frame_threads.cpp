@@ -80,6 +80,11 @@ FrameThreads::~FrameThreads() {
 }
 
 void FrameThreads::Begin(Canvas& frame, StripJob newJob, void* context) {
+  beginNs = StripClockNs();
+  if (!trial.IsFor(frame.width, frame.height))
+    trial.Start(frame.width, frame.height, Candidates(frame.width, frame.height));
+  layoutIndex = static_cast<size_t>(trial.CurrentIndex());
+  groupCosts.resize(static_cast<size_t>(trial.Candidates()));
   Balance(frame);
   std::fill(stripCost.begin(), stripCost.end(), -1);
   frameCanvas = &frame;
@@ -116,7 +121,10 @@ void FrameThreads::Wake(int32_t worker) {
 }
 
 bool FrameThreads::Claim(int32_t strip) {
-  return !taken[static_cast<size_t>(strip)].exchange(true, std::memory_order_relaxed);
+  // Read first: an exchange writes the flags' line even when the strip is taken, and at the end
+  // of a frame every thread looks through all strips for one left.
+  std::atomic<bool>& flag = taken[static_cast<size_t>(strip)];
+  return !flag.load(std::memory_order_relaxed) && !flag.exchange(true, std::memory_order_relaxed);
 }
 
 int32_t FrameThreads::Take() {
@@ -168,6 +176,8 @@ void FrameThreads::Finish() {
   ++totals.frames;
   for (int32_t i = 0; i < strips; ++i)
     totals.drawNs += std::max<int64_t>(stripCost[static_cast<size_t>(i)], 0);
+  totals.last = LayoutTrial::Layout{strips / bands, bands};
+  trial.Measured(StripClockNs() - beginNs);
 }
 
 void FrameThreads::Work(int32_t worker) {
@@ -205,8 +215,29 @@ int32_t FrameThreads::BandsFor(int32_t columnStrips, int32_t height) const {
   return std::clamp(std::min(wanted, height), 1, kBands);
 }
 
-int32_t FrameThreads::PiecesFor(int32_t width, int32_t height) const {
-  return StripsFor(width) * BandsFor(StripsFor(width), height);
+LayoutTrial::Layout FrameThreads::LayoutFor(int32_t width, int32_t height) const {
+  if (trial.IsFor(width, height))
+    return trial.Current();
+  const int32_t columnStrips = StripsFor(width);
+  return LayoutTrial::Layout{columnStrips, BandsFor(columnStrips, height)};
+}
+
+std::vector<LayoutTrial::Layout> FrameThreads::Candidates(int32_t width, int32_t height) const {
+  const int32_t columnStrips = StripsFor(width);
+  std::vector<LayoutTrial::Layout> layouts{{columnStrips, BandsFor(columnStrips, height)}};
+  // Strips twice as wide set each floor's rows up half as often; bands even out the threads.
+  // None with fewer pieces than threads where the default has enough: the threads it leaves
+  // asleep make the default's frames around its tries slower, and it would seem faster than it is.
+  const int32_t leastPieces = std::min(threads, layouts[0].strips * layouts[0].bands);
+  for (const int32_t wide : {columnStrips, std::max(2, columnStrips / 2)}) {
+    for (const int32_t banded : {2, kBands}) {
+      const LayoutTrial::Layout layout{wide, std::clamp(banded, 1, std::max(height, 1))};
+      if (layout.strips * layout.bands >= leastPieces &&
+          std::find(layouts.begin(), layouts.end(), layout) == layouts.end())
+        layouts.push_back(layout);
+    }
+  }
+  return layouts;
 }
 
 bool FrameThreads::Shares(int32_t width, int32_t height) const {
@@ -226,16 +257,21 @@ void FrameThreads::Balance(const Canvas& frame) {
       (kLineBytes - reinterpret_cast<uintptr_t>(frame.pixels) % kLineBytes) % kLineBytes);
   const int32_t first = phase == 0 ? kLineBytes : phase;
   const int32_t groups = width <= first ? 1 : 2 + (width - first - 1) / kLineBytes;
-  if (static_cast<int32_t>(groupCost.size()) != groups || canvasWidth != width ||
-      firstEdge != first) {
-    groupCost.assign(static_cast<size_t>(groups), 1.0);  // no measure yet: equal strips
+  if (canvasWidth != width || firstEdge != first) {
+    for (std::vector<double>& costs : groupCosts)
+      costs.clear();
     canvasWidth = width;
     firstEdge = first;
   }
+  std::vector<double>& groupCost = groupCosts[layoutIndex];
+  if (static_cast<int32_t>(groupCost.size()) != groups)
+    groupCost.assign(static_cast<size_t>(groups), 1.0);  // no measure yet: equal strips
   double total = 0;
   for (double c : groupCost)
     total += c;
-  const int32_t columnStrips = StripsFor(width);  // never more than there are groups
+  // Never more strips than there are groups.
+  const LayoutTrial::Layout layout = LayoutFor(frame.width, frame.height);
+  const int32_t columnStrips = std::min(layout.strips, StripsFor(width));
   bounds[0] = 0;
   double sum = 0;
   int32_t group = 0;
@@ -252,11 +288,12 @@ void FrameThreads::Balance(const Canvas& frame) {
     bounds[static_cast<size_t>(i)] = std::min(GroupStart(edge), width);
   }
   bounds[static_cast<size_t>(columnStrips)] = width;
-  bands = BandsFor(columnStrips, frame.height);
+  bands = layout.bands;
   strips = columnStrips * bands;
 }
 
 void FrameThreads::Measure() {
+  std::vector<double>& groupCost = groupCosts[layoutIndex];
   const auto groups = static_cast<int32_t>(groupCost.size());
   // A strip's cost is that of its bands together.
   for (int32_t i = 0; i < strips; i += bands) {

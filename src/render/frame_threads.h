@@ -15,9 +15,11 @@
 // row does, averaged over the last frames). A frame of fewer strips than threads draws each strip
 // in bands of rows (RenderState::rowsTop, rowsBottom), each band a piece taken as a strip is, so
 // that more threads have work; the pieces are then what the threads take, and Strips() counts
-// them. A frame of fewer pieces than threads is drawn by as many threads as it has pieces, the
-// others left asleep (or not yet started). A pool of one thread is never made: with one thread the
-// frame is drawn as before.
+// them. Other frames are drawn so by default too, but the pool also tries a few other cuts of
+// the frame, wider strips and more bands among them, and keeps to the fastest (LayoutTrial). A
+// frame of fewer pieces than threads is drawn by as many threads as it has pieces, the others
+// left asleep (or not yet started). A pool of one thread is never made: with one thread the frame
+// is drawn as before.
 #pragma once
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "render/canvas.h"
+#include "render/layout_trial.h"
 
 namespace vavodor {
 
@@ -44,8 +47,13 @@ class FrameThreads {
   // How many strips a frame this many columns wide is drawn in: narrow frames have fewer, and
   // one strip means the frame is best drawn at once, without the pool.
   int32_t StripsFor(int32_t width) const;
-  // How many pieces a frame of this size drawn in strips is drawn in: each strip in bands of rows.
-  int32_t PiecesFor(int32_t width, int32_t height) const;
+  // How the next frame of this size drawn in strips is cut: its strips, each in bands of rows.
+  LayoutTrial::Layout LayoutFor(int32_t width, int32_t height) const;
+  // How many pieces the next frame of this size drawn in strips is drawn in.
+  int32_t PiecesFor(int32_t width, int32_t height) const {
+    const LayoutTrial::Layout layout = LayoutFor(width, height);
+    return layout.strips * layout.bands;
+  }
   // Whether a frame of this size is drawn in strips: not one of one strip, nor a small one,
   // which takes about as long as starting the threads and waiting for the slowest.
   bool Shares(int32_t width, int32_t height) const;
@@ -73,6 +81,7 @@ class FrameThreads {
   struct Totals {
     int64_t frames = 0;
     int64_t drawNs = 0;
+    LayoutTrial::Layout last;  // how the last frame was cut
   };
   Totals GetTotals() const { return totals; }
 
@@ -91,8 +100,11 @@ class FrameThreads {
   // Sets going the threads that thread wakes for a frame: the caller (0) and each worker wake
   // two more.
   void WakeFrom(int32_t thread);
-  // The bands of rows each strip of a frame of columnStrips strips and height rows is drawn in.
+  // The bands of rows each strip of a frame of columnStrips strips and height rows is drawn in
+  // by default.
   int32_t BandsFor(int32_t columnStrips, int32_t height) const;
+  // The cuts of a frame of this size to try, the default first.
+  std::vector<LayoutTrial::Layout> Candidates(int32_t width, int32_t height) const;
   // Whether the caller is the first to take the strip.
   bool Claim(int32_t strip);
   // The threads that draw the current frame: the caller and workers 1 to Drawing() − 1.
@@ -119,11 +131,16 @@ class FrameThreads {
   std::vector<std::thread> workers;
   std::vector<std::unique_ptr<Canvas>> canvases;  // of the workers
   std::vector<int32_t> bounds;                    // strips + 1 column edges
-  std::vector<double> groupCost;   // ns per group of columns (frame_threads.cpp), smoothed
-  int32_t canvasWidth = -1;        // the columns groupCost is of
+  // Per candidate way of cutting the frame (LayoutTrial), as each measures the columns at its
+  // strips' widths: ns per group of columns (frame_threads.cpp), smoothed.
+  std::vector<std::vector<double>> groupCosts;
+  size_t layoutIndex = 0;          // the current frame's candidate
+  int32_t canvasWidth = -1;        // the columns groupCosts are of
   int32_t firstEdge = 0;           // the column where the second group begins
   std::vector<int64_t> stripCost;  // ns of drawing each strip of the current frame
   Totals totals;
+  LayoutTrial trial;
+  int64_t beginNs = 0;  // when the current frame began
   Canvas* frameCanvas = nullptr;
   StripJob job = nullptr;
   void* jobContext = nullptr;

@@ -107,19 +107,26 @@ class FrameThreadsTest : public ::testing::TestWithParam<int32_t> {
     engine.SetRenderThreads(threads);
     EXPECT_EQ(engine.GetRenderThreads(), threads);
     KeyboardControls controls;
+    cuts.clear();
     for (int64_t frame = 0; frame < keys.FrameCount(); ++frame) {
       engine.SetTime(static_cast<int32_t>(frame * 55));
       controls.ReadKeyboard(keys.ForFrame(frame), engine);
+      const int64_t shared = engine.GetStripTotals().frames;
       engine.Frame();
       frames.push_back(Record(engine));
+      if (const FrameThreads::Totals t = engine.GetStripTotals(); t.frames > shared)
+        cuts.insert({t.last.strips, t.last.bands});
     }
     return frames;
   }
 
   static test::TempDir* dir;
+  // How the last walk's frames drawn in strips were cut.
+  static std::set<std::pair<int32_t, int32_t>> cuts;
 };
 
 test::TempDir* FrameThreadsTest::dir = nullptr;
+std::set<std::pair<int32_t, int32_t>> FrameThreadsTest::cuts;
 
 TEST_P(FrameThreadsTest, EveryFrameAndTheWorldAreThoseOfOneThread) {
   const int32_t threads = GetParam();
@@ -135,6 +142,11 @@ TEST_P(FrameThreadsTest, EveryFrameAndTheWorldAreThoseOfOneThread) {
     SCOPED_TRACE(testing::Message() << walk.keys << " at " << walk.width << "x" << walk.height);
     const std::vector<FrameRecord> one = Frames(walk, 1);
     const std::vector<FrameRecord> many = Frames(walk, threads);
+    // The long walk's frames drawn in strips are cut every way the pool tries; on 15 threads a
+    // 480x300 frame has no other cut than its default, as the others would leave threads idle.
+    if (!cuts.empty() && many.size() >= 300 && threads < 15) {
+      EXPECT_GE(cuts.size(), 2u);
+    }
     ASSERT_EQ(many.size(), one.size());
     ASSERT_FALSE(one.empty());
     for (size_t f = 0; f < one.size(); ++f) {
@@ -253,6 +265,56 @@ TEST(FrameThreadsStrips, EdgesFallWhereCacheLinesOfARowBeginAndEachStripIsDrawnO
       canvas.pixels = nullptr;
     }
   }
+}
+
+// The pool tries other cuts of a frame than its default (LayoutTrial): each is the cut it
+// said the frame would have (the walk sizes its records by that), and covers every pixel once.
+TEST(FrameThreadsStrips, EveryCutTriedIsTheOneToldAndCoversTheFrameOnce) {
+  struct Drawn {
+    std::atomic<int32_t> times[128];
+  };
+  const int32_t width = 1920;
+  const int32_t height = 16;
+  std::vector<uint8_t> memory(static_cast<size_t>(width) * height + 64);
+  Canvas canvas;
+  canvas.width = width;
+  canvas.height = height;
+  canvas.pixels = memory.data();
+  FrameThreads pool(15);
+  std::set<std::pair<int32_t, int32_t>> cuts;
+  for (int32_t frame = 0; frame < 400; ++frame) {
+    SCOPED_TRACE(testing::Message() << "frame " << frame);
+    const LayoutTrial::Layout told = pool.LayoutFor(width, height);
+    ASSERT_EQ(pool.PiecesFor(width, height), told.strips * told.bands);
+    Drawn drawn{};
+    pool.Begin(
+        canvas,
+        [](void* context, int32_t strip, Canvas&, int32_t, int32_t) -> int64_t {
+          static_cast<Drawn*>(context)->times[strip].fetch_add(1);
+          return 1000;
+        },
+        &drawn);
+    pool.Finish();
+    ASSERT_EQ(pool.Strips(), told.strips * told.bands);
+    ASSERT_LE(pool.Strips(), 128);
+    EXPECT_EQ(pool.GetTotals().last, told);
+    cuts.insert({told.strips, told.bands});
+    std::vector<int32_t> covered(static_cast<size_t>(width) * height, 0);
+    for (int32_t i = 0; i < pool.Strips(); ++i) {
+      ASSERT_EQ(drawn.times[i].load(), 1) << "piece " << i;
+      for (int32_t y = pool.StripTop(i); y < pool.StripBottom(i); ++y) {
+        for (int32_t x = pool.StripLeft(i); x < pool.StripRight(i); ++x)
+          ++covered[static_cast<size_t>(y) * width + x];
+      }
+    }
+    ASSERT_EQ(std::count(covered.begin(), covered.end(), 1),
+              static_cast<ptrdiff_t>(covered.size()));
+  }
+  // The default (30 strips, one band each), with two and four bands, and half as many strips.
+  EXPECT_GE(cuts.size(), 4u);
+  EXPECT_TRUE(cuts.count({30, 1}));
+  EXPECT_TRUE(cuts.count({15, 4}));
+  canvas.pixels = nullptr;
 }
 
 // A thread held up in one of its strips holds up only that strip: its other strips are drawn by

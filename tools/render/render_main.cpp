@@ -234,6 +234,8 @@ Status Run(const Options& options) {
       std::printf(
           "strips_draw_ms_per_frame %.4f\n",
           static_cast<double>(t.drawNs - warmupStrips.drawNs) / 1e6 / static_cast<double>(frames));
+      // How the pool cut the last frame: it tries a few ways and keeps to the fastest.
+      std::printf("strips_layout %dx%d\n", t.last.strips, t.last.bands);
     }
   }
   return Status::Ok();
