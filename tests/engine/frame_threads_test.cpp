@@ -216,13 +216,42 @@ TEST(FrameThreadsOnLines, ACameraOnTheCornersAndLinesOfOpeningsSeesTheFrameOfOne
   }
 }
 
+// Draws a frame with a job that only counts how often each piece is drawn; gives back the counts.
+std::vector<int32_t> DrawCounting(FrameThreads& pool, Canvas& canvas) {
+  struct Drawn {
+    std::atomic<int32_t> times[128];
+  };
+  Drawn drawn{};
+  pool.Begin(
+      canvas,
+      [](void* context, int32_t strip, Canvas&, int32_t, int32_t) -> int64_t {
+        static_cast<Drawn*>(context)->times[strip].fetch_add(1);
+        return 1000;
+      },
+      &drawn);
+  pool.Finish();
+  std::vector<int32_t> times;
+  for (int32_t i = 0; i < std::min(pool.Strips(), 128); ++i)
+    times.push_back(drawn.times[i].load());
+  return times;
+}
+
+// Whether the current frame's pieces (strips in bands of rows) cover every pixel exactly once.
+bool PiecesCoverEveryPixelOnce(const FrameThreads& pool, int32_t width, int32_t height) {
+  std::vector<int32_t> covered(static_cast<size_t>(width) * height, 0);
+  for (int32_t i = 0; i < pool.Strips(); ++i) {
+    for (int32_t y = pool.StripTop(i); y < pool.StripBottom(i); ++y) {
+      for (int32_t x = pool.StripLeft(i); x < pool.StripRight(i); ++x)
+        ++covered[static_cast<size_t>(y) * width + x];
+    }
+  }
+  return std::all_of(covered.begin(), covered.end(), [](int32_t n) { return n == 1; });
+}
+
 // Two strips never write one cache line of a row: every inner strip edge is a column whose pixel
 // starts a line, whatever the frame's address; the strips cover every column once, and each is
 // drawn by exactly one thread, whichever takes it.
 TEST(FrameThreadsStrips, EdgesFallWhereCacheLinesOfARowBeginAndEachStripIsDrawnOnce) {
-  struct Drawn {
-    std::atomic<int32_t> times[64];
-  };
   for (const int32_t width : {320, 640, 1920}) {
     for (const int32_t offset : {0, 4, 16, 48}) {
       SCOPED_TRACE(testing::Message() << width << " wide, " << offset << " bytes past a line");
@@ -235,32 +264,17 @@ TEST(FrameThreadsStrips, EdgesFallWhereCacheLinesOfARowBeginAndEachStripIsDrawnO
       canvas.pixels = pixels;
       FrameThreads pool(8);
       for (int32_t frame = 0; frame < 3; ++frame) {
-        Drawn drawn{};
-        pool.Begin(
-            canvas,
-            [](void* context, int32_t strip, Canvas&, int32_t, int32_t) -> int64_t {
-              static_cast<Drawn*>(context)->times[strip].fetch_add(1);
-              return 1000;
-            },
-            &drawn);
-        pool.Finish();
+        const std::vector<int32_t> times = DrawCounting(pool, canvas);
         ASSERT_GE(pool.Strips(), 2);
         ASSERT_LE(pool.Strips(), 64);
-        // The pieces (strips in bands of rows) cover every pixel once.
-        std::vector<int32_t> covered(static_cast<size_t>(width) * 8, 0);
         for (int32_t i = 0; i < pool.Strips(); ++i) {
-          EXPECT_EQ(drawn.times[i].load(), 1) << "piece " << i;
-          for (int32_t y = pool.StripTop(i); y < pool.StripBottom(i); ++y) {
-            for (int32_t x = pool.StripLeft(i); x < pool.StripRight(i); ++x)
-              ++covered[static_cast<size_t>(y) * width + x];
-          }
+          EXPECT_EQ(times[static_cast<size_t>(i)], 1) << "piece " << i;
           const int32_t edge = pool.StripLeft(i);
           if (edge > 0 && edge < width) {
             EXPECT_EQ(reinterpret_cast<uintptr_t>(pixels + edge) % 64, 0u) << "edge " << edge;
           }
         }
-        EXPECT_EQ(std::count(covered.begin(), covered.end(), 1),
-                  static_cast<ptrdiff_t>(covered.size()));
+        EXPECT_TRUE(PiecesCoverEveryPixelOnce(pool, width, 8));
       }
       canvas.pixels = nullptr;
     }
@@ -270,9 +284,6 @@ TEST(FrameThreadsStrips, EdgesFallWhereCacheLinesOfARowBeginAndEachStripIsDrawnO
 // The pool tries other cuts of a frame than its default (LayoutTrial): each is the cut it
 // said the frame would have (the walk sizes its records by that), and covers every pixel once.
 TEST(FrameThreadsStrips, EveryCutTriedIsTheOneToldAndCoversTheFrameOnce) {
-  struct Drawn {
-    std::atomic<int32_t> times[128];
-  };
   const int32_t width = 1920;
   const int32_t height = 16;
   std::vector<uint8_t> memory(static_cast<size_t>(width) * height + 64);
@@ -286,29 +297,13 @@ TEST(FrameThreadsStrips, EveryCutTriedIsTheOneToldAndCoversTheFrameOnce) {
     SCOPED_TRACE(testing::Message() << "frame " << frame);
     const LayoutTrial::Layout told = pool.LayoutFor(width, height);
     ASSERT_EQ(pool.PiecesFor(width, height), told.strips * told.bands);
-    Drawn drawn{};
-    pool.Begin(
-        canvas,
-        [](void* context, int32_t strip, Canvas&, int32_t, int32_t) -> int64_t {
-          static_cast<Drawn*>(context)->times[strip].fetch_add(1);
-          return 1000;
-        },
-        &drawn);
-    pool.Finish();
+    const std::vector<int32_t> times = DrawCounting(pool, canvas);
     ASSERT_EQ(pool.Strips(), told.strips * told.bands);
     ASSERT_LE(pool.Strips(), 128);
     EXPECT_EQ(pool.GetTotals().last, told);
     cuts.insert({told.strips, told.bands});
-    std::vector<int32_t> covered(static_cast<size_t>(width) * height, 0);
-    for (int32_t i = 0; i < pool.Strips(); ++i) {
-      ASSERT_EQ(drawn.times[i].load(), 1) << "piece " << i;
-      for (int32_t y = pool.StripTop(i); y < pool.StripBottom(i); ++y) {
-        for (int32_t x = pool.StripLeft(i); x < pool.StripRight(i); ++x)
-          ++covered[static_cast<size_t>(y) * width + x];
-      }
-    }
-    ASSERT_EQ(std::count(covered.begin(), covered.end(), 1),
-              static_cast<ptrdiff_t>(covered.size()));
+    EXPECT_EQ(std::count(times.begin(), times.end(), 1), pool.Strips());
+    ASSERT_TRUE(PiecesCoverEveryPixelOnce(pool, width, height));
   }
   // The default (30 strips, one band each), with two and four bands, and half as many strips.
   EXPECT_GE(cuts.size(), 4u);
