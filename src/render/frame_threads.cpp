@@ -81,10 +81,10 @@ FrameThreads::~FrameThreads() {
 
 void FrameThreads::Begin(Canvas& frame, StripJob newJob, void* context) {
   beginNs = StripClockNs();
-  if (!trial.IsFor(frame.width, frame.height))
+  if (!trial.IsFor(frame.width, frame.height)) {
     trial.Start(frame.width, frame.height, Candidates(frame.width, frame.height));
-  layoutIndex = static_cast<size_t>(trial.CurrentIndex());
-  groupCosts.resize(static_cast<size_t>(trial.Candidates()));
+    groupCosts.resize(static_cast<size_t>(trial.Candidates()));
+  }
   Balance(frame);
   std::fill(stripCost.begin(), stripCost.end(), -1);
   frameCanvas = &frame;
@@ -215,16 +215,18 @@ int32_t FrameThreads::BandsFor(int32_t columnStrips, int32_t height) const {
   return std::clamp(std::min(wanted, height), 1, kBands);
 }
 
-LayoutTrial::Layout FrameThreads::LayoutFor(int32_t width, int32_t height) const {
-  if (trial.IsFor(width, height))
-    return trial.Current();
+LayoutTrial::Layout FrameThreads::DefaultLayout(int32_t width, int32_t height) const {
   const int32_t columnStrips = StripsFor(width);
   return LayoutTrial::Layout{columnStrips, BandsFor(columnStrips, height)};
 }
 
+LayoutTrial::Layout FrameThreads::LayoutFor(int32_t width, int32_t height) const {
+  return trial.IsFor(width, height) ? trial.Current() : DefaultLayout(width, height);
+}
+
 std::vector<LayoutTrial::Layout> FrameThreads::Candidates(int32_t width, int32_t height) const {
   const int32_t columnStrips = StripsFor(width);
-  std::vector<LayoutTrial::Layout> layouts{{columnStrips, BandsFor(columnStrips, height)}};
+  std::vector<LayoutTrial::Layout> layouts{DefaultLayout(width, height)};
   // Strips twice as wide set each floor's rows up half as often; bands even out the threads.
   // None with fewer pieces than threads where the default has enough: the threads it leaves
   // asleep make the default's frames around its tries slower, and it would seem faster than it is.
@@ -263,15 +265,15 @@ void FrameThreads::Balance(const Canvas& frame) {
     canvasWidth = width;
     firstEdge = first;
   }
-  std::vector<double>& groupCost = groupCosts[layoutIndex];
+  std::vector<double>& groupCost = groupCosts[static_cast<size_t>(trial.CurrentIndex())];
   if (static_cast<int32_t>(groupCost.size()) != groups)
     groupCost.assign(static_cast<size_t>(groups), 1.0);  // no measure yet: equal strips
   double total = 0;
   for (double c : groupCost)
     total += c;
-  // Never more strips than there are groups.
-  const LayoutTrial::Layout layout = LayoutFor(frame.width, frame.height);
-  const int32_t columnStrips = std::min(layout.strips, StripsFor(width));
+  // Every cut tried has at most StripsFor(width) strips: never more than there are groups.
+  const LayoutTrial::Layout layout = trial.Current();
+  const int32_t columnStrips = layout.strips;
   bounds[0] = 0;
   double sum = 0;
   int32_t group = 0;
@@ -293,7 +295,8 @@ void FrameThreads::Balance(const Canvas& frame) {
 }
 
 void FrameThreads::Measure() {
-  std::vector<double>& groupCost = groupCosts[layoutIndex];
+  // The frame's cut: the trial moves on only after this measure.
+  std::vector<double>& groupCost = groupCosts[static_cast<size_t>(trial.CurrentIndex())];
   const auto groups = static_cast<int32_t>(groupCost.size());
   // A strip's cost is that of its bands together.
   for (int32_t i = 0; i < strips; i += bands) {

@@ -15,9 +15,9 @@
 // row does, averaged over the last frames). A frame of fewer strips than threads draws each strip
 // in bands of rows (RenderState::rowsTop, rowsBottom), each band a piece taken as a strip is, so
 // that more threads have work; the pieces are then what the threads take, and Strips() counts
-// them. Other frames are drawn so by default too, but the pool also tries a few other cuts of
-// the frame, wider strips and more bands among them, and keeps to the fastest (LayoutTrial). A
-// frame of fewer pieces than threads is drawn by as many threads as it has pieces, the others
+// them. Other frames are drawn in whole strips by default; at each frame size the pool also tries
+// a few other cuts, wider strips and more bands among them, and keeps to the fastest (LayoutTrial).
+// A frame of fewer pieces than threads is drawn by as many threads as it has pieces, the others
 // left asleep (or not yet started). A pool of one thread is never made: with one thread the frame
 // is drawn as before.
 #pragma once
@@ -103,6 +103,8 @@ class FrameThreads {
   // The bands of rows each strip of a frame of columnStrips strips and height rows is drawn in
   // by default.
   int32_t BandsFor(int32_t columnStrips, int32_t height) const;
+  // How a frame of this size is cut when no trial says otherwise.
+  LayoutTrial::Layout DefaultLayout(int32_t width, int32_t height) const;
   // The cuts of a frame of this size to try, the default first.
   std::vector<LayoutTrial::Layout> Candidates(int32_t width, int32_t height) const;
   // Whether the caller is the first to take the strip.
@@ -134,7 +136,6 @@ class FrameThreads {
   // Per candidate way of cutting the frame (LayoutTrial), as each measures the columns at its
   // strips' widths: ns per group of columns (frame_threads.cpp), smoothed.
   std::vector<std::vector<double>> groupCosts;
-  size_t layoutIndex = 0;          // the current frame's candidate
   int32_t canvasWidth = -1;        // the columns groupCosts are of
   int32_t firstEdge = 0;           // the column where the second group begins
   std::vector<int64_t> stripCost;  // ns of drawing each strip of the current frame

@@ -14,6 +14,10 @@ void LayoutTrial::Start(int32_t width, int32_t height, std::vector<Layout> layou
   candidates = std::move(layouts);
   if (candidates.empty())
     candidates.push_back(Layout{});
+  Restart();
+}
+
+void LayoutTrial::Restart() {
   const auto others = static_cast<int32_t>(candidates.size()) - 1;
   // Each round tries the default and another in turn; one more try of the default ends it.
   triedNs.assign(static_cast<size_t>(2 * others * kRounds + 1), 0);
@@ -32,7 +36,7 @@ void LayoutTrial::Measured(int64_t ns) {
   if (!trying) {
     // Kept until the next trial, which begins with the default again.
     if (candidates.size() > 1 && ++frame >= kKeptFrames)
-      Start(frameWidth, frameHeight, std::move(candidates));
+      Restart();
     return;
   }
   if (frame >= kSettlingFrames)

@@ -58,6 +58,8 @@ class LayoutTrial {
   bool Trying() const { return trying; }
 
  private:
+  // Begins the trial again from its first try, the default's.
+  void Restart();
   // The candidate of try k of a trial: the default at every even try, the others in turn at the
   // odd ones.
   int32_t CandidateOfTry(int32_t k) const;
