@@ -64,10 +64,12 @@ FrameThreads::FrameThreads(int32_t count)
       mostStrips(kStripsPerThread * threads),
       bounds(static_cast<size_t>(mostStrips) + 1, 0),
       stripCost(static_cast<size_t>(mostStrips) * kBands, 0),
+      stripNs(static_cast<size_t>(mostStrips), 0),
       taken(std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(mostStrips) * kBands)),
       wakes(std::make_unique<WakeWord[]>(static_cast<size_t>(threads))) {
   for (int32_t i = 1; i < threads; ++i)
     canvases.push_back(std::make_unique<Canvas>());
+  pieces.reserve(static_cast<size_t>(mostStrips) * kBands);
   workers.reserve(static_cast<size_t>(threads) - 1);
 }
 
@@ -176,7 +178,7 @@ void FrameThreads::Finish() {
   ++totals.frames;
   for (int32_t i = 0; i < strips; ++i)
     totals.drawNs += std::max<int64_t>(stripCost[static_cast<size_t>(i)], 0);
-  totals.last = LayoutTrial::Layout{strips / bands, bands};
+  totals.last = layout;
   trial.Measured(StripClockNs() - beginNs);
 }
 
@@ -215,8 +217,25 @@ int32_t FrameThreads::BandsFor(int32_t columnStrips, int32_t height) const {
   return std::clamp(std::min(wanted, height), 1, kBands);
 }
 
+LayoutTrial::Layout FrameThreads::MixedLayout(int32_t columnStrips, int32_t height) const {
+  const int32_t rest = columnStrips - threads;
+  if (rest <= 0 || columnStrips >= 2 * threads)
+    return LayoutTrial::Layout{columnStrips, 1};
+  // As many bands as make about a band a thread.
+  const int32_t bands =
+      std::clamp((threads + rest - 1) / rest, 1, std::min(kBands, std::max(height, 1)));
+  return bands > 1 ? LayoutTrial::Layout{columnStrips, bands, threads}
+                   : LayoutTrial::Layout{columnStrips, 1};
+}
+
 LayoutTrial::Layout FrameThreads::DefaultLayout(int32_t width, int32_t height) const {
   const int32_t columnStrips = StripsFor(width);
+  // Ten strips on 8 threads (640x400) had two threads draw two strips while six drew one, and the
+  // frame took the time of two; with eight drawn whole and two in four bands, each thread draws a
+  // strip and a band. That made a frame 0.91 to 0.93 times as long at 640x400 on 8 threads, and
+  // 0.83 at 1280x800 on 15 (twenty strips).
+  if (threads < columnStrips && columnStrips < 2 * threads)
+    return MixedLayout(columnStrips, height);
   return LayoutTrial::Layout{columnStrips, BandsFor(columnStrips, height)};
 }
 
@@ -230,15 +249,18 @@ std::vector<LayoutTrial::Layout> FrameThreads::Candidates(int32_t width, int32_t
   // Strips twice as wide set each floor's rows up half as often; bands even out the threads.
   // None with fewer pieces than threads where the default has enough: the threads it leaves
   // asleep make the default's frames around its tries slower, and it would seem faster than it is.
-  const int32_t leastPieces = std::min(threads, layouts[0].strips * layouts[0].bands);
+  const int32_t leastPieces = std::min(threads, layouts[0].Pieces());
+  const auto add = [&](const LayoutTrial::Layout& cut) {
+    if (cut.Pieces() >= leastPieces &&
+        std::find(layouts.begin(), layouts.end(), cut) == layouts.end())
+      layouts.push_back(cut);
+  };
+  add(LayoutTrial::Layout{columnStrips, BandsFor(columnStrips, height)});
   for (const int32_t wide : {columnStrips, std::max(2, columnStrips / 2)}) {
-    for (const int32_t banded : {2, kBands}) {
-      const LayoutTrial::Layout layout{wide, std::clamp(banded, 1, std::max(height, 1))};
-      if (layout.strips * layout.bands >= leastPieces &&
-          std::find(layouts.begin(), layouts.end(), layout) == layouts.end())
-        layouts.push_back(layout);
-    }
+    for (const int32_t banded : {2, kBands})
+      add(LayoutTrial::Layout{wide, std::clamp(banded, 1, std::max(height, 1))});
   }
+  add(MixedLayout(columnStrips, height));
   return layouts;
 }
 
@@ -272,7 +294,7 @@ void FrameThreads::Balance(const Canvas& frame) {
   for (double c : groupCost)
     total += c;
   // Every cut tried has at most StripsFor(width) strips: never more than there are groups.
-  const LayoutTrial::Layout layout = trial.Current();
+  layout = trial.Current();
   const int32_t columnStrips = layout.strips;
   bounds[0] = 0;
   double sum = 0;
@@ -290,23 +312,46 @@ void FrameThreads::Balance(const Canvas& frame) {
     bounds[static_cast<size_t>(i)] = std::min(GroupStart(edge), width);
   }
   bounds[static_cast<size_t>(columnStrips)] = width;
-  bands = layout.bands;
-  strips = columnStrips * bands;
+  CutPieces(frame.height);
+}
+
+void FrameThreads::CutPieces(int32_t height) {
+  pieces.clear();
+  const int32_t bands = layout.bands;
+  const int32_t whole = bands > 1 ? std::clamp(layout.whole, 0, layout.strips) : layout.strips;
+  const int32_t banded = (layout.strips - whole) * bands;
+  // The whole strips and the bands taken in turns, in proportion to their counts, so that each
+  // thread's own pieces (HomeStrip) hold as many of either as any other's.
+  for (int32_t w = 0, b = 0; w < whole || b < banded;) {
+    if (b == banded || (w < whole && int64_t{2 * w + 1} * banded <= int64_t{2 * b + 1} * whole)) {
+      pieces.push_back(Piece{static_cast<size_t>(w), 0, height});
+      ++w;
+      continue;
+    }
+    const int32_t band = b % bands;
+    pieces.push_back(Piece{static_cast<size_t>(whole + b / bands),
+                           static_cast<int32_t>(int64_t{band} * height / bands),
+                           static_cast<int32_t>(int64_t{band + 1} * height / bands)});
+    ++b;
+  }
+  strips = static_cast<int32_t>(pieces.size());
 }
 
 void FrameThreads::Measure() {
   // The frame's cut: the trial moves on only after this measure.
   std::vector<double>& groupCost = groupCosts[static_cast<size_t>(trial.CurrentIndex())];
   const auto groups = static_cast<int32_t>(groupCost.size());
-  // A strip's cost is that of its bands together.
-  for (int32_t i = 0; i < strips; i += bands) {
-    const int32_t left = StripLeft(i);
-    const int32_t right = StripRight(i);
-    int64_t ns = 0;
-    for (int32_t band = 0; band < bands && ns >= 0; ++band) {
-      const int64_t piece = stripCost[static_cast<size_t>(i + band)];
-      ns = piece < 0 ? -1 : ns + piece;
-    }
+  // A strip's cost is that of its pieces together, unknown if one of them is.
+  std::fill(stripNs.begin(), stripNs.begin() + layout.strips, 0);
+  for (int32_t i = 0; i < strips; ++i) {
+    int64_t& ns = stripNs[PieceAt(i).strip];
+    const int64_t piece = stripCost[static_cast<size_t>(i)];
+    ns = piece < 0 || ns < 0 ? -1 : ns + piece;
+  }
+  for (int32_t s = 0; s < layout.strips; ++s) {
+    const int32_t left = bounds[static_cast<size_t>(s)];
+    const int32_t right = bounds[static_cast<size_t>(s) + 1];
+    const int64_t ns = stripNs[static_cast<size_t>(s)];
     if (right <= left || ns < 0)
       continue;
     const double perColumn = static_cast<double>(ns) / (right - left);

@@ -15,11 +15,13 @@
 // row does, averaged over the last frames). A frame of fewer strips than threads draws each strip
 // in bands of rows (RenderState::rowsTop, rowsBottom), each band a piece taken as a strip is, so
 // that more threads have work; the pieces are then what the threads take, and Strips() counts
-// them. Other frames are drawn in whole strips by default; at each frame size the pool also tries
-// a few other cuts, wider strips and more bands among them, and keeps to the fastest (LayoutTrial).
-// A frame of fewer pieces than threads is drawn by as many threads as it has pieces, the others
-// left asleep (or not yet started). A pool of one thread is never made: with one thread the frame
-// is drawn as before.
+// them. A frame of more strips than threads but fewer than two a thread draws a strip a thread
+// whole and the rest in bands, a band or so a thread, so that each thread has as much to draw.
+// Other frames are drawn in whole strips by default; at each frame size the pool also tries a few
+// other cuts, wider strips and more bands among them, and keeps to the fastest (LayoutTrial). A
+// frame of fewer pieces than threads is drawn by as many threads as it has pieces, the others left
+// asleep (or not yet started). A pool of one thread is never made: with one thread the frame is
+// drawn as before.
 #pragma once
 
 #include <algorithm>
@@ -51,8 +53,7 @@ class FrameThreads {
   LayoutTrial::Layout LayoutFor(int32_t width, int32_t height) const;
   // How many pieces the next frame of this size drawn in strips is drawn in.
   int32_t PiecesFor(int32_t width, int32_t height) const {
-    const LayoutTrial::Layout layout = LayoutFor(width, height);
-    return layout.strips * layout.bands;
+    return LayoutFor(width, height).Pieces();
   }
   // Whether a frame of this size is drawn in strips: not one of one strip, nor a small one,
   // which takes about as long as starting the threads and waiting for the slowest.
@@ -86,12 +87,12 @@ class FrameThreads {
   Totals GetTotals() const { return totals; }
 
   // The pieces of the current frame, and piece i's columns, [left, right), and rows, [top,
-  // bottom): piece i is band i % bands of strip i / bands.
+  // bottom).
   int32_t Strips() const { return strips; }
-  int32_t StripLeft(int32_t i) const { return bounds[static_cast<size_t>(i / bands)]; }
-  int32_t StripRight(int32_t i) const { return bounds[static_cast<size_t>(i / bands) + 1]; }
-  int32_t StripTop(int32_t i) const { return BandEdge(i % bands); }
-  int32_t StripBottom(int32_t i) const { return BandEdge(i % bands + 1); }
+  int32_t StripLeft(int32_t i) const { return bounds[PieceAt(i).strip]; }
+  int32_t StripRight(int32_t i) const { return bounds[PieceAt(i).strip + 1]; }
+  int32_t StripTop(int32_t i) const { return PieceAt(i).top; }
+  int32_t StripBottom(int32_t i) const { return PieceAt(i).bottom; }
 
  private:
   void Work(int32_t worker);
@@ -103,6 +104,9 @@ class FrameThreads {
   // The bands of rows each strip of a frame of columnStrips strips and height rows is drawn in
   // by default.
   int32_t BandsFor(int32_t columnStrips, int32_t height) const;
+  // A strip for each thread drawn whole and the other columnStrips − threads strips in bands,
+  // where there are more strips than threads but not two for each.
+  LayoutTrial::Layout MixedLayout(int32_t columnStrips, int32_t height) const;
   // How a frame of this size is cut when no trial says otherwise.
   LayoutTrial::Layout DefaultLayout(int32_t width, int32_t height) const;
   // The cuts of a frame of this size to try, the default first.
@@ -122,23 +126,31 @@ class FrameThreads {
   int32_t GroupStart(int32_t group) const;
   void Measure();
 
-  int32_t BandEdge(int32_t band) const {
-    return static_cast<int32_t>(int64_t{band} * frameCanvas->height / bands);
-  }
+  // A piece of the frame: rows [top, bottom) of a column strip.
+  struct Piece {
+    size_t strip = 0;
+    int32_t top = 0;
+    int32_t bottom = 0;
+  };
+  const Piece& PieceAt(int32_t i) const { return pieces[static_cast<size_t>(i)]; }
+  // Lists the pieces of the current cut, for a frame of height rows.
+  void CutPieces(int32_t height);
 
   int32_t threads;
-  int32_t mostStrips;  // a frame's strips of columns at most
-  int32_t strips = 0;  // pieces of the current frame: its strips times its bands
-  int32_t bands = 1;   // of rows, in every strip of the current frame
+  int32_t mostStrips;          // a frame's strips of columns at most
+  int32_t strips = 0;          // pieces of the current frame
+  LayoutTrial::Layout layout;  // of the current frame
   std::vector<std::thread> workers;
   std::vector<std::unique_ptr<Canvas>> canvases;  // of the workers
   std::vector<int32_t> bounds;                    // strips + 1 column edges
+  std::vector<Piece> pieces;                      // of the current frame, as the threads take them
   // Per candidate way of cutting the frame (LayoutTrial), as each measures the columns at its
   // strips' widths: ns per group of columns (frame_threads.cpp), smoothed.
   std::vector<std::vector<double>> groupCosts;
   int32_t canvasWidth = -1;        // the columns groupCosts are of
   int32_t firstEdge = 0;           // the column where the second group begins
-  std::vector<int64_t> stripCost;  // ns of drawing each strip of the current frame
+  std::vector<int64_t> stripCost;  // ns of drawing each piece of the current frame
+  std::vector<int64_t> stripNs;    // ns of drawing each column strip, its pieces together
   Totals totals;
   LayoutTrial trial;
   int64_t beginNs = 0;  // when the current frame began

@@ -24,11 +24,14 @@ namespace vavodor {
 
 class LayoutTrial {
  public:
-  // Column strips, each drawn in bands of rows.
+  // Column strips, each drawn in bands of rows but the first whole ones, which are drawn in one
+  // piece each.
   struct Layout {
     int32_t strips = 1;
     int32_t bands = 1;
+    int32_t whole = 0;  // 0 with one band
     bool operator==(const Layout&) const = default;
+    int32_t Pieces() const { return whole + (strips - whole) * bands; }
   };
 
   // Frames of each try: the first few after a change are left out, as the pieces' lines of

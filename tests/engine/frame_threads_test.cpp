@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "data/object_list.h"
@@ -115,18 +116,18 @@ class FrameThreadsTest : public ::testing::TestWithParam<int32_t> {
       engine.Frame();
       frames.push_back(Record(engine));
       if (const FrameThreads::Totals t = engine.GetStripTotals(); t.frames > shared)
-        cuts.insert({t.last.strips, t.last.bands});
+        cuts.insert({t.last.strips, t.last.bands, t.last.whole});
     }
     return frames;
   }
 
   static test::TempDir* dir;
   // How the last walk's frames drawn in strips were cut.
-  static std::set<std::pair<int32_t, int32_t>> cuts;
+  static std::set<std::tuple<int32_t, int32_t, int32_t>> cuts;  // strips, bands, whole strips
 };
 
 test::TempDir* FrameThreadsTest::dir = nullptr;
-std::set<std::pair<int32_t, int32_t>> FrameThreadsTest::cuts;
+std::set<std::tuple<int32_t, int32_t, int32_t>> FrameThreadsTest::cuts;
 
 TEST_P(FrameThreadsTest, EveryFrameAndTheWorldAreThoseOfOneThread) {
   const int32_t threads = GetParam();
@@ -146,6 +147,11 @@ TEST_P(FrameThreadsTest, EveryFrameAndTheWorldAreThoseOfOneThread) {
     // 480x300 frame has no other cut than its default, as the others would leave threads idle.
     if (!cuts.empty() && many.size() >= 300 && threads < 15) {
       EXPECT_GE(cuts.size(), 2u);
+    }
+    // Where strips outnumber the threads but not twice, whole strips and bands share the frame.
+    if ((walk.width == 640 && threads == 8) || (walk.width == 1280 && threads == 15)) {
+      EXPECT_TRUE(std::any_of(cuts.begin(), cuts.end(),
+                              [](const auto& cut) { return std::get<2>(cut) > 0; }));
     }
     ASSERT_EQ(many.size(), one.size());
     ASSERT_FALSE(one.empty());
@@ -284,31 +290,80 @@ TEST(FrameThreadsStrips, EdgesFallWhereCacheLinesOfARowBeginAndEachStripIsDrawnO
 // The pool tries other cuts of a frame than its default (LayoutTrial): each is the cut it
 // said the frame would have (the walk sizes its records by that), and covers every pixel once.
 TEST(FrameThreadsStrips, EveryCutTriedIsTheOneToldAndCoversTheFrameOnce) {
-  const int32_t width = 1920;
-  const int32_t height = 16;
+  using Cut = std::tuple<int32_t, int32_t, int32_t>;  // strips, bands, whole strips
+  struct Case {
+    int32_t width;
+    int32_t threads;
+    std::vector<Cut> seen;  // among the cuts tried, the default first
+  };
+  const Case cases[] = {
+      // 30 strips, one band each, with two and four bands, and half as many strips.
+      {1920, 15, {{30, 1, 0}, {30, 4, 0}, {15, 4, 0}}},
+      // Ten strips for 8 threads: eight drawn whole and two in four bands, then ten whole.
+      {640, 8, {{10, 4, 8}, {10, 1, 0}, {10, 2, 0}, {5, 4, 0}}},
+      // As many strips as threads: a strip each, no band left over.
+      {512, 8, {{8, 1, 0}, {8, 4, 0}, {4, 4, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " wide on " << c.threads << " threads");
+    const int32_t height = 16;
+    std::vector<uint8_t> memory(static_cast<size_t>(c.width) * height + 64);
+    Canvas canvas;
+    canvas.width = c.width;
+    canvas.height = height;
+    canvas.pixels = memory.data();
+    FrameThreads pool(c.threads);
+    std::set<Cut> cuts;
+    for (int32_t frame = 0; frame < 400; ++frame) {
+      SCOPED_TRACE(testing::Message() << "frame " << frame);
+      const LayoutTrial::Layout told = pool.LayoutFor(c.width, height);
+      if (frame == 0) {
+        EXPECT_EQ(Cut(told.strips, told.bands, told.whole), c.seen[0]);
+      }
+      ASSERT_EQ(pool.PiecesFor(c.width, height), told.Pieces());
+      const std::vector<int32_t> times = DrawCounting(pool, canvas);
+      ASSERT_EQ(pool.Strips(), told.Pieces());
+      ASSERT_LE(pool.Strips(), 128);
+      EXPECT_EQ(pool.GetTotals().last, told);
+      cuts.insert({told.strips, told.bands, told.whole});
+      EXPECT_EQ(std::count(times.begin(), times.end(), 1), pool.Strips());
+      ASSERT_TRUE(PiecesCoverEveryPixelOnce(pool, c.width, height));
+    }
+    EXPECT_GE(cuts.size(), 4u);
+    for (const Cut& cut : c.seen) {
+      EXPECT_TRUE(cuts.count(cut))
+          << std::get<0>(cut) << "x" << std::get<1>(cut) << ", " << std::get<2>(cut) << " whole";
+    }
+    canvas.pixels = nullptr;
+  }
+}
+
+// Where there are more strips than threads but not two for each (ten for 8 threads at 640
+// columns), each thread's own pieces are a whole strip and a band of the strips left over, so
+// that no thread has two strips while the others have one.
+TEST(FrameThreadsStrips, StripsLeftOverFromOneAThreadAreSharedOutInBands) {
+  const int32_t width = 640;
+  const int32_t height = 400;
   std::vector<uint8_t> memory(static_cast<size_t>(width) * height + 64);
   Canvas canvas;
   canvas.width = width;
   canvas.height = height;
   canvas.pixels = memory.data();
-  FrameThreads pool(15);
-  std::set<std::pair<int32_t, int32_t>> cuts;
-  for (int32_t frame = 0; frame < 400; ++frame) {
-    SCOPED_TRACE(testing::Message() << "frame " << frame);
-    const LayoutTrial::Layout told = pool.LayoutFor(width, height);
-    ASSERT_EQ(pool.PiecesFor(width, height), told.strips * told.bands);
-    const std::vector<int32_t> times = DrawCounting(pool, canvas);
-    ASSERT_EQ(pool.Strips(), told.strips * told.bands);
-    ASSERT_LE(pool.Strips(), 128);
-    EXPECT_EQ(pool.GetTotals().last, told);
-    cuts.insert({told.strips, told.bands});
-    EXPECT_EQ(std::count(times.begin(), times.end(), 1), pool.Strips());
-    ASSERT_TRUE(PiecesCoverEveryPixelOnce(pool, width, height));
+  FrameThreads pool(8);
+  DrawCounting(pool, canvas);
+  ASSERT_EQ(pool.Strips(), 16);
+  std::set<int32_t> bandedColumns;
+  for (int32_t thread = 0; thread < 8; ++thread) {
+    SCOPED_TRACE(testing::Message() << "thread " << thread);
+    const int32_t whole = 2 * thread;  // the thread's own pieces, taken first
+    const int32_t band = whole + 1;
+    EXPECT_EQ(pool.StripTop(whole), 0);
+    EXPECT_EQ(pool.StripBottom(whole), height);
+    EXPECT_EQ(pool.StripBottom(band) - pool.StripTop(band), height / 4);
+    bandedColumns.insert(pool.StripLeft(band));
   }
-  // The default (30 strips, one band each), with two and four bands, and half as many strips.
-  EXPECT_GE(cuts.size(), 4u);
-  EXPECT_TRUE(cuts.count({30, 1}));
-  EXPECT_TRUE(cuts.count({15, 4}));
+  EXPECT_EQ(bandedColumns.size(), 2u);  // the bands are of two strips
+  EXPECT_TRUE(PiecesCoverEveryPixelOnce(pool, width, height));
   canvas.pixels = nullptr;
 }
 

@@ -235,7 +235,10 @@ Status Run(const Options& options) {
           "strips_draw_ms_per_frame %.4f\n",
           static_cast<double>(t.drawNs - warmupStrips.drawNs) / 1e6 / static_cast<double>(frames));
       // How the pool cut the last frame: it tries a few ways and keeps to the fastest.
-      std::printf("strips_layout %dx%d\n", t.last.strips, t.last.bands);
+      if (t.last.bands > 1 && t.last.whole > 0)
+        std::printf("strips_layout %dx%d, %d whole\n", t.last.strips, t.last.bands, t.last.whole);
+      else
+        std::printf("strips_layout %dx%d\n", t.last.strips, t.last.bands);
     }
   }
   return Status::Ok();
