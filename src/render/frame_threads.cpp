@@ -217,26 +217,27 @@ int32_t FrameThreads::BandsFor(int32_t columnStrips, int32_t height) const {
   return std::clamp(std::min(wanted, height), 1, kBands);
 }
 
+LayoutTrial::Layout FrameThreads::PlainLayout(int32_t columnStrips, int32_t height) const {
+  return LayoutTrial::Layout{columnStrips, BandsFor(columnStrips, height)};
+}
+
 LayoutTrial::Layout FrameThreads::MixedLayout(int32_t columnStrips, int32_t height) const {
   const int32_t rest = columnStrips - threads;
   if (rest <= 0 || columnStrips >= 2 * threads)
-    return LayoutTrial::Layout{columnStrips, 1};
+    return PlainLayout(columnStrips, height);
   // As many bands as make about a band a thread.
   const int32_t bands =
       std::clamp((threads + rest - 1) / rest, 1, std::min(kBands, std::max(height, 1)));
   return bands > 1 ? LayoutTrial::Layout{columnStrips, bands, threads}
-                   : LayoutTrial::Layout{columnStrips, 1};
+                   : PlainLayout(columnStrips, height);
 }
 
 LayoutTrial::Layout FrameThreads::DefaultLayout(int32_t width, int32_t height) const {
-  const int32_t columnStrips = StripsFor(width);
   // Ten strips on 8 threads (640x400) had two threads draw two strips while six drew one, and the
   // frame took the time of two; with eight drawn whole and two in four bands, each thread draws a
   // strip and a band. That made a frame 0.91 to 0.93 times as long at 640x400 on 8 threads, and
   // 0.83 at 1280x800 on 15 (twenty strips).
-  if (threads < columnStrips && columnStrips < 2 * threads)
-    return MixedLayout(columnStrips, height);
-  return LayoutTrial::Layout{columnStrips, BandsFor(columnStrips, height)};
+  return MixedLayout(StripsFor(width), height);
 }
 
 LayoutTrial::Layout FrameThreads::LayoutFor(int32_t width, int32_t height) const {
@@ -255,12 +256,11 @@ std::vector<LayoutTrial::Layout> FrameThreads::Candidates(int32_t width, int32_t
         std::find(layouts.begin(), layouts.end(), cut) == layouts.end())
       layouts.push_back(cut);
   };
-  add(LayoutTrial::Layout{columnStrips, BandsFor(columnStrips, height)});
+  add(PlainLayout(columnStrips, height));  // where the default is the mixed cut
   for (const int32_t wide : {columnStrips, std::max(2, columnStrips / 2)}) {
     for (const int32_t banded : {2, kBands})
       add(LayoutTrial::Layout{wide, std::clamp(banded, 1, std::max(height, 1))});
   }
-  add(MixedLayout(columnStrips, height));
   return layouts;
 }
 

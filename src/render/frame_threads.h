@@ -104,10 +104,12 @@ class FrameThreads {
   // The bands of rows each strip of a frame of columnStrips strips and height rows is drawn in
   // by default.
   int32_t BandsFor(int32_t columnStrips, int32_t height) const;
+  // The strips whole, or each in BandsFor bands.
+  LayoutTrial::Layout PlainLayout(int32_t columnStrips, int32_t height) const;
   // A strip for each thread drawn whole and the other columnStrips − threads strips in bands,
-  // where there are more strips than threads but not two for each.
+  // where there are more strips than threads but not two for each; else PlainLayout.
   LayoutTrial::Layout MixedLayout(int32_t columnStrips, int32_t height) const;
-  // How a frame of this size is cut when no trial says otherwise.
+  // How a frame of this size is cut when no trial says otherwise: MixedLayout.
   LayoutTrial::Layout DefaultLayout(int32_t width, int32_t height) const;
   // The cuts of a frame of this size to try, the default first.
   std::vector<LayoutTrial::Layout> Candidates(int32_t width, int32_t height) const;
