@@ -16,9 +16,11 @@ constexpr int32_t kLineBytes = 64;
 // columns wide or less is drawn by one thread, and a wider one in no more strips than it has
 // such widths.
 constexpr int32_t kLeastStripColumns = 64;
-// A frame of fewer pixels is drawn at once: at 320x200 a frame takes some 60 to 100 µs on one
-// thread, and drawn in strips it came out no faster, and slower on many threads.
-constexpr int64_t kLeastSharedPixels = 100'000;
+// A frame of fewer pixels is drawn at once: at 160x100 a frame takes some 25 to 40 µs on one
+// thread, and waking the threads and waiting for the slowest made it slower (1.3 to 1.5 times on 2
+// to 15 threads), while from 256x160 up strips and bands made it faster (320x200: 0.82 times on 2
+// threads, 0.47 to 0.53 on 15).
+constexpr int64_t kLeastSharedPixels = 40'000;
 // A frame of fewer strips than threads (640x400, ten strips, on 15 threads) draws each strip in
 // bands of rows, each a piece that any thread may take, up to about two pieces a thread: more
 // threads then draw, where narrower strips would have two threads write one cache line of a row.

@@ -137,7 +137,8 @@ TEST_P(FrameThreadsTest, EveryFrameAndTheWorldAreThoseOfOneThread) {
       {"tests/golden/objects.keys", 640, 400, kBottomUp},
       {"tests/golden/trace.keys", 1280, 240, kTopDown},  // room for 15 strips and more
       {"tests/golden/trace.keys", 96, 60, kTopDown},     // too narrow to share: drawn at once
-      {"tests/golden/trace.keys", 320, 200, kTopDown},   // too small to share: drawn at once
+      {"tests/golden/trace.keys", 320, 200, kTopDown},   // five strips
+      {"tests/golden/trace.keys", 192, 120, kTopDown},   // too small to share: drawn at once
   };
   for (const Walk& walk : walks) {
     SCOPED_TRACE(testing::Message() << walk.keys << " at " << walk.width << "x" << walk.height);
@@ -498,9 +499,9 @@ TEST(FrameThreadsStrips, NarrowAndSmallFramesAreDrawnAtOnce) {
     int32_t height;
     bool shared;
   };
-  for (const Size size :
-       {Size{96, 2000, false}, Size{127, 1200, false}, Size{320, 200, false}, Size{320, 320, true},
-        Size{640, 400, true}, Size{1920, 1200, true}, Size{1920, 50, false}, Size{0, 0, false}}) {
+  for (const Size size : {Size{96, 2000, false}, Size{127, 1200, false}, Size{192, 120, false},
+                          Size{256, 160, true}, Size{320, 200, true}, Size{640, 400, true},
+                          Size{1920, 1200, true}, Size{1920, 20, false}, Size{0, 0, false}}) {
     EXPECT_EQ(pool.Shares(size.width, size.height), size.shared)
         << size.width << "x" << size.height;
   }
