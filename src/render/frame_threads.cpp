@@ -38,11 +38,25 @@ constexpr double kNewCostShare = 0.5;
 // follow within a fraction of a millisecond; a thread that spun longer would take a core from
 // the walk on a busy machine.
 constexpr int32_t kSpins = 4000;
+// While it spins, a waiting thread gives its core up every this many checks (some 2 µs): a pool
+// of a thread a core shares the cores with whatever else runs, and a thread spinning on a core
+// it shares held up the thread beside it that had work until the kernel moved one of them, some
+// 20 ms after the pool started (frames at 320x200 on 15 threads took 300 µs, then 30).
+constexpr int32_t kSpinsPerYield = 64;
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
 #endif
+}
+
+// One check of a spinning wait: a pause, or now and then a yield.
+void Spin(int32_t spins) {
+  if (spins % kSpinsPerYield == kSpinsPerYield - 1) {
+    std::this_thread::yield();
+  } else {
+    Relax();
+  }
 }
 
 }  // namespace
@@ -54,8 +68,8 @@ int64_t StripClockNs() {
 }
 
 void WaitBriefly(int32_t& spins) {
-  if (spins++ < kSpins) {
-    Relax();
+  if (spins < kSpins) {
+    Spin(spins++);
   } else {
     std::this_thread::yield();
   }
@@ -190,7 +204,7 @@ void FrameThreads::Work(int32_t worker) {
     std::atomic<uint32_t>& word = wakes[static_cast<size_t>(worker)].generation;
     uint32_t now = word.load(std::memory_order_acquire);
     for (int32_t spins = 0; now == seen && spins < kSpins; ++spins) {
-      Relax();
+      Spin(spins);
       now = word.load(std::memory_order_acquire);
     }
     while (now == seen) {
