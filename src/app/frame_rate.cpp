@@ -42,4 +42,13 @@ int64_t FramePacer::WaitAfterFrame(int64_t now) {
   return std::max<int64_t>(nextFrame - now, 0);
 }
 
+FrameWait SplitWait(int64_t wait, int64_t lead) {
+  if (wait <= 0)
+    return FrameWait{};
+  if (lead <= 0)
+    return FrameWait{wait, 0, false};
+  const int64_t after = std::min(lead, wait);
+  return FrameWait{wait - after, after, true};
+}
+
 }  // namespace vavodor

@@ -253,9 +253,17 @@ int MainWindow::Run() {
       Dispatch(command);
     }
     chosen.clear();
-    const int64_t wait = pacer.WaitAfterFrame(Microseconds());
-    if (wait > 0) {
-      std::this_thread::sleep_for(std::chrono::microseconds(wait));
+    ScreenEngine* engine = app != nullptr ? app->GetEngine() : nullptr;
+    const FrameWait wait = SplitWait(pacer.WaitAfterFrame(Microseconds()),
+                                     engine != nullptr ? engine->FrameLeadMicroseconds() : 0);
+    if (wait.before > 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(wait.before));
+    }
+    if (wait.wakeAhead) {
+      engine->PrepareFrame();
+    }
+    if (wait.after > 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(wait.after));
     }
   }
   ShutDown();

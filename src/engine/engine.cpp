@@ -181,6 +181,21 @@ FrameThreads::Totals Engine::GetStripTotals() const {
   return frameThreads != nullptr ? frameThreads->GetTotals() : FrameThreads::Totals{};
 }
 
+bool Engine::NextFrameShared() const {
+  const Canvas* canvas = loaded ? GetCanvas() : nullptr;
+  return frameThreads != nullptr && !picking && canvas != nullptr &&
+         frameThreads->Shares(canvas->width, canvas->height);
+}
+
+void Engine::PrepareFrame() {
+  if (NextFrameShared())
+    frameThreads->WakeAhead();
+}
+
+int64_t Engine::FrameLeadMicroseconds() const {
+  return NextFrameShared() ? frameThreads->AheadNs() / 1000 : 0;
+}
+
 void Engine::SetTime(int32_t t) {
   timeDelta = t - time;
   time = t;

@@ -86,6 +86,12 @@ class Engine {
   int32_t GetRenderThreads() const;
   // What the pool's frames have cost since it was made (render/frame_threads.h); none without.
   FrameThreads::Totals GetStripTotals() const;
+  // Frames drawn at a set rate find the pool's threads asleep, and waking them takes from
+  // microseconds to milliseconds: a caller that knows when its next frame comes calls
+  // PrepareFrame FrameLeadMicroseconds() before it, so that they are running by then
+  // (FrameThreads::WakeAhead). The lead is 0 where the next frame is drawn on one thread.
+  void PrepareFrame();
+  int64_t FrameLeadMicroseconds() const;
   // While picking is on, each frame records what drew each canvas pixel, for PickAt.
   void SetPicking(bool on) { picking = on; }
   bool IsPicking() const { return picking; }
@@ -123,6 +129,8 @@ class Engine {
   Status LoadPlacedObjects();
   void FreePlacedObjects();
   void StepBalls();
+  // Whether the next frame is drawn by the pool: not picked, and large enough to share.
+  bool NextFrameShared() const;
   // Frees a ball that is no longer listed.
   void FreeBall(const Ball* ball);
   void FreeBalls();

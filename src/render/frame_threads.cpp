@@ -43,6 +43,22 @@ constexpr int32_t kSpins = 4000;
 // it shares held up the thread beside it that had work until the kernel moved one of them, some
 // 20 ms after the pool started (frames at 320x200 on 15 threads took 300 µs, then 30).
 constexpr int32_t kSpinsPerYield = 64;
+// Workers woken ahead of a frame wait this much longer than twice the lead for it, as the
+// caller's own work before the frame (its events, the world's step) varies.
+constexpr int64_t kAheadSlackNs = 1'000'000;
+// The lead ahead of a frame stays within these: a lead shorter than the least still has the
+// workers running when the frame begins, and the most bounds the spinning on a machine whose
+// threads wake slowest.
+constexpr int64_t kLeastAheadNs = 100'000;
+constexpr int64_t kMostAheadNs = 8'000'000;
+
+uint32_t FrameOf(uint64_t word) {
+  return static_cast<uint32_t>(word >> 32);
+}
+
+int32_t DrawingOf(uint64_t word) {
+  return static_cast<int32_t>(word & 0xFFFF'FFFFu);
+}
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -114,21 +130,63 @@ void FrameThreads::Begin(Canvas& frame, StripJob newJob, void* context) {
   // waking it costs the frame: at 640x400 (ten strips) 15 threads drew a frame in twice the time
   // of 10. The others are left asleep.
   unfinished.store(Drawing() - 1, std::memory_order_relaxed);
+  lastDrawing = Drawing();
+  ++frameNumber;
+  frameWord.store(uint64_t{frameNumber} << 32 | static_cast<uint32_t>(lastDrawing),
+                  std::memory_order_release);
+  // A wake ahead ends with the frame it was for; a worker that reads this reads the frame too.
+  aheadUntilNs.store(0, std::memory_order_release);
   // Workers are started once a frame first needs them: a frame of fewer strips than threads
   // never does, and at 640x400 (ten strips) 15 threads of which ten drew were slower than ten.
   while (static_cast<int32_t>(workers.size()) < Drawing() - 1) {
     const auto worker = static_cast<int32_t>(workers.size()) + 1;
     workers.emplace_back([this, worker] { Work(worker); });
   }
-  WakeFrom(0);
+  WakeFrom(0, lastDrawing);
 }
 
-void FrameThreads::WakeFrom(int32_t thread) {
+void FrameThreads::WakeAhead() {
+  // The workers started are those the frames so far drew with.
+  const int32_t ahead = std::min(lastDrawing, static_cast<int32_t>(workers.size()) + 1);
+  int64_t late = 0;
+  for (int32_t w = 1; w < ahead; ++w)
+    late =
+        std::max(late, wakes[static_cast<size_t>(w)].lateNs.exchange(0, std::memory_order_relaxed));
+  // A slow wake raises the lead at once; fast ones lower it slowly, as one slow wake among fast
+  // ones costs a frame.
+  aheadNs = std::clamp(std::max(late, aheadNs - aheadNs / 8), kLeastAheadNs, kMostAheadNs);
+  const int64_t now = StripClockNs();
+  aheadAtNs.store(now, std::memory_order_relaxed);
+  aheadUntilNs.store(now + 2 * AheadNs() + kAheadSlackNs, std::memory_order_relaxed);
+  for (int32_t w = 1; w < ahead; ++w)
+    Wake(w);
+}
+
+int64_t FrameThreads::AheadNs() const {
+  return lastDrawing > 1 ? std::max(aheadNs, kLeastAheadNs) * 3 / 2 : 0;
+}
+
+bool FrameThreads::AwaitFrame(uint32_t lastFrame, uint64_t& word) const {
+  for (int32_t spins = 0; FrameOf(word) == lastFrame; ++spins) {
+    if (stopping.load(std::memory_order_relaxed))
+      return false;
+    if (spins % kSpinsPerYield == 0 &&
+        StripClockNs() >= aheadUntilNs.load(std::memory_order_acquire)) {
+      word = frameWord.load(std::memory_order_acquire);
+      return FrameOf(word) != lastFrame;
+    }
+    Spin(spins);
+    word = frameWord.load(std::memory_order_acquire);
+  }
+  return true;
+}
+
+void FrameThreads::WakeFrom(int32_t thread, int32_t drawing) {
   // Waking a thread that sleeps takes the waker a microsecond or more, and the walk waits for
   // the calling thread: at 640x400 on 15 threads its waking the other nine took 10 µs a frame.
   // So each thread wakes two others, as in a binary heap: the caller wakes two, and the last
   // thread is woken after a few rounds, while the list is still short.
-  for (int32_t w = 2 * thread + 1; w <= 2 * thread + 2 && w < Drawing(); ++w)
+  for (int32_t w = 2 * thread + 1; w <= 2 * thread + 2 && w < drawing; ++w)
     Wake(w);
 }
 
@@ -199,22 +257,37 @@ void FrameThreads::Finish() {
 }
 
 void FrameThreads::Work(int32_t worker) {
+  WakeWord& wake = wakes[static_cast<size_t>(worker)];
   uint32_t seen = 0;
+  uint32_t lastFrame = 0;
   for (;;) {
-    std::atomic<uint32_t>& word = wakes[static_cast<size_t>(worker)].generation;
-    uint32_t now = word.load(std::memory_order_acquire);
+    uint32_t now = wake.generation.load(std::memory_order_acquire);
     for (int32_t spins = 0; now == seen && spins < kSpins; ++spins) {
       Spin(spins);
-      now = word.load(std::memory_order_acquire);
+      now = wake.generation.load(std::memory_order_acquire);
     }
+    const bool slept = now == seen;
     while (now == seen) {
-      word.wait(seen, std::memory_order_acquire);
-      now = word.load(std::memory_order_acquire);
+      wake.generation.wait(seen, std::memory_order_acquire);
+      now = wake.generation.load(std::memory_order_acquire);
     }
     seen = now;
     if (stopping.load(std::memory_order_relaxed))
       return;
-    WakeFrom(worker);
+    uint64_t frameNow = frameWord.load(std::memory_order_acquire);
+    if (FrameOf(frameNow) == lastFrame) {
+      // Woken ahead of a frame, or once more for one already drawn.
+      if (slept) {
+        wake.lateNs.store(StripClockNs() - aheadAtNs.load(std::memory_order_relaxed),
+                          std::memory_order_relaxed);
+      }
+      if (!AwaitFrame(lastFrame, frameNow))
+        continue;
+    }
+    lastFrame = FrameOf(frameNow);
+    if (worker >= DrawingOf(frameNow))
+      continue;
+    WakeFrom(worker, DrawingOf(frameNow));
     Canvas& canvas = *canvases[static_cast<size_t>(worker) - 1];
     canvas.MirrorOf(*frameCanvas);
     DrawStrips(worker, canvas);

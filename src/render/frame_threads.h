@@ -76,6 +76,16 @@ class FrameThreads {
   // is left, waits for the workers, and measures.
   void Finish();
 
+  // Wakes the workers that the last frame drew with, ahead of the next, which the caller means
+  // to begin in about AheadNs(): a thread that sleeps takes from some microseconds (a core
+  // leaving its idle state) to milliseconds (the core of a virtual machine) to wake, and a
+  // frame drawn at a set rate finds every worker asleep. They wait for the frame, spinning, for
+  // up to twice that and a millisecond more, then sleep again. From the thread that calls Begin.
+  void WakeAhead();
+  // How long before a frame to call WakeAhead: the longest a worker took of late to wake, and
+  // half as much again; 0 before the first frame drawn in strips.
+  int64_t AheadNs() const;
+
   // What the frames drawn in strips have cost so far: their count, and the drawing time of all
   // their strips together (without waits), which is one thread's frame time if every thread
   // ran as fast as one alone and nothing waited.
@@ -98,9 +108,11 @@ class FrameThreads {
   void Work(int32_t worker);
   // Sets the worker going on the current frame, or to stop.
   void Wake(int32_t worker);
-  // Sets going the threads that thread wakes for a frame: the caller (0) and each worker wake
-  // two more.
-  void WakeFrom(int32_t thread);
+  // Sets going the threads that thread wakes for a frame drawn by drawing threads: the caller
+  // (0) and each worker wake two more.
+  void WakeFrom(int32_t thread, int32_t drawing);
+  // The frame a worker waits for ahead of it, by its frame word; false when none came in time.
+  bool AwaitFrame(uint32_t lastFrame, uint64_t& word) const;
   // The bands of rows each strip of a frame of columnStrips strips and height rows is drawn in
   // by default.
   int32_t BandsFor(int32_t columnStrips, int32_t height) const;
@@ -162,11 +174,22 @@ class FrameThreads {
   std::atomic<int32_t> unfinished{0};  // workers still drawing the current frame
   std::atomic<bool> stopping{false};
   std::unique_ptr<std::atomic<bool>[]> taken;  // per strip, this frame
-  // Per worker, on a line of its own: advances for every frame the worker draws, and to stop.
+  // Per worker, on a line of its own: advances for every frame the worker draws, for every
+  // wake ahead of one, and to stop.
   struct alignas(64) WakeWord {
     std::atomic<uint32_t> generation{0};
+    std::atomic<int64_t> lateNs{0};  // how long the last wake ahead took to reach the worker
   };
   std::unique_ptr<WakeWord[]> wakes;
+  // The current frame's number (high 32 bits) and how many threads draw it (low), told at once:
+  // a worker woken ahead learns from it that the frame has begun, and whether it draws.
+  std::atomic<uint64_t> frameWord{0};
+  uint32_t frameNumber = 0;
+  int32_t lastDrawing = 0;  // threads that drew the last frame
+  // The last wake ahead: when it was, and until when the workers wait for the frame.
+  std::atomic<int64_t> aheadAtNs{0};
+  std::atomic<int64_t> aheadUntilNs{0};
+  int64_t aheadNs = 0;  // the longest wake of late, decaying
 };
 
 // The clock strips are measured by, in nanoseconds.

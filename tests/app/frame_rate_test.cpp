@@ -81,5 +81,27 @@ TEST(FramePacerTest, ZeroIsNoCapAndRatesAreLimited) {
   EXPECT_EQ(FramePacer().FrameRate(), 30);
 }
 
+// The wait between frames is split around waking the drawing threads ahead of the next frame.
+TEST(FrameWaitTest, TheLeadComesOffTheEndOfTheWait) {
+  struct Case {
+    const char* what;
+    int64_t wait;
+    int64_t lead;
+    FrameWait expected;
+  };
+  const Case cases[] = {
+      {"a lead shorter than the wait", 33000, 4000, {29000, 4000, true}},
+      {"a lead longer than the wait: woken at once", 3000, 4000, {0, 3000, true}},
+      {"nothing to wake", 33000, 0, {33000, 0, false}},
+      {"frames back to back find the threads running", 0, 4000, {0, 0, false}},
+  };
+  for (const Case& c : cases) {
+    const FrameWait got = SplitWait(c.wait, c.lead);
+    EXPECT_EQ(got.before, c.expected.before) << c.what;
+    EXPECT_EQ(got.after, c.expected.after) << c.what;
+    EXPECT_EQ(got.wakeAhead, c.expected.wakeAhead) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace vavodor

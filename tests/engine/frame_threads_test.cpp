@@ -92,8 +92,10 @@ class FrameThreadsTest : public ::testing::TestWithParam<int32_t> {
     dir = nullptr;
   }
 
-  // Every frame of the walk drawn by threads threads.
-  static std::vector<FrameRecord> Frames(const Walk& walk, int32_t threads) {
+  // Every frame of the walk drawn by threads threads; with wakeAhead, the threads are woken
+  // ahead of two frames in three, some of them a while before.
+  static std::vector<FrameRecord> Frames(const Walk& walk, int32_t threads,
+                                         bool wakeAhead = false) {
     render_tool::KeysScript keys;
     const Status keysStatus = keys.Load(std::string(VAVODOR_SOURCE_DIR) + "/" + walk.keys);
     EXPECT_TRUE(keysStatus.ok()) << keysStatus.message();
@@ -113,6 +115,11 @@ class FrameThreadsTest : public ::testing::TestWithParam<int32_t> {
       engine.SetTime(static_cast<int32_t>(frame * 55));
       controls.ReadKeyboard(keys.ForFrame(frame), engine);
       const int64_t shared = engine.GetStripTotals().frames;
+      if (wakeAhead && frame % 3 != 0) {
+        engine.PrepareFrame();
+        if (frame % 3 == 2)
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
       engine.Frame();
       frames.push_back(Record(engine));
       if (const FrameThreads::Totals t = engine.GetStripTotals(); t.frames > shared)
@@ -160,6 +167,49 @@ TEST_P(FrameThreadsTest, EveryFrameAndTheWorldAreThoseOfOneThread) {
       ASSERT_EQ(many[f].state, one[f].state) << "frame " << f;
       ASSERT_TRUE(many[f].picture == one[f].picture) << "frame " << f;
     }
+  }
+}
+
+// Threads woken ahead of a frame, and waiting for it, draw it as the others do.
+TEST_P(FrameThreadsTest, FramesWithTheThreadsWokenAheadAreThoseOfOneThread) {
+  const Walk walk{"worlds/demo/bench.keys", 480, 300, kTopDown};
+  const std::vector<FrameRecord> one = Frames(walk, 1);
+  const std::vector<FrameRecord> many = Frames(walk, GetParam(), true);
+  ASSERT_EQ(many.size(), one.size());
+  for (size_t f = 0; f < one.size(); ++f) {
+    ASSERT_EQ(many[f].state, one[f].state) << "frame " << f;
+    ASSERT_TRUE(many[f].picture == one[f].picture) << "frame " << f;
+  }
+}
+
+// Only a frame the pool draws has threads to wake ahead of it.
+TEST_P(FrameThreadsTest, ALeadAheadOfAFrameOnlyWhereThePoolDrawsIt) {
+  const std::string archive = (dir->path() / world::kArchiveFile).string();
+  struct Case {
+    const char* what;
+    int32_t threads;
+    int32_t width;
+    int32_t height;
+    bool picking;
+    bool lead;
+  };
+  const Case cases[] = {
+      {"one thread", 1, 640, 400, false, false},
+      {"in strips", GetParam(), 640, 400, false, true},
+      {"picked", GetParam(), 640, 400, true, false},
+      {"too small to share", GetParam(), 160, 100, false, false},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    EXPECT_EQ(engine.FrameLeadMicroseconds(), 0) << c.what << ", nothing loaded";
+    ASSERT_TRUE(engine.Load(c.width, c.height, kTopDown, archive.c_str(), 1).ok());
+    engine.SetRenderThreads(c.threads);
+    engine.SetPicking(c.picking);
+    EXPECT_EQ(engine.FrameLeadMicroseconds(), 0) << c.what << ", before the first frame";
+    engine.Frame();
+    engine.PrepareFrame();
+    engine.Frame();
+    EXPECT_EQ(engine.FrameLeadMicroseconds() > 0, c.lead) << c.what;
   }
 }
 
@@ -488,6 +538,37 @@ TEST(FrameThreadsStrips, WorkersAreStartedByTheFirstFrameThatNeedsThem) {
   EXPECT_EQ(ProcessThreads(), before + 1);
   ASSERT_GE(draw(1920), 8);
   EXPECT_EQ(ProcessThreads(), before + 7);
+  canvas.pixels = nullptr;
+}
+
+// Workers woken ahead of a frame draw it whether it comes at once, while they wait, or after they
+// have given up waiting and gone back to sleep; woken ahead of none, they are still stopped.
+TEST(FrameThreadsStrips, WorkersWokenAheadDrawTheFrameWheneverItComes) {
+  std::vector<uint8_t> pixels(640 * 8);
+  Canvas canvas;
+  canvas.width = 640;
+  canvas.height = 8;
+  canvas.pixels = pixels.data();
+  {
+    FrameThreads pool(4);
+    pool.WakeAhead();  // no frame yet, no worker started
+    EXPECT_EQ(pool.AheadNs(), 0);
+    for (int32_t frame = 0; frame < 12; ++frame) {
+      SCOPED_TRACE(testing::Message() << "frame " << frame);
+      if (frame % 4 != 0)
+        pool.WakeAhead();
+      if (frame % 4 == 2)
+        std::this_thread::sleep_for(std::chrono::microseconds(300));  // while they wait
+      if (frame % 4 == 3)  // after they have gone back to sleep
+        std::this_thread::sleep_for(std::chrono::nanoseconds(3 * pool.AheadNs() + 2'000'000));
+      const std::vector<int32_t> times = DrawCounting(pool, canvas);
+      ASSERT_GE(pool.Strips(), 4);
+      for (int32_t i = 0; i < pool.Strips(); ++i)
+        EXPECT_EQ(times[static_cast<size_t>(i)], 1) << "piece " << i;
+      EXPECT_GT(pool.AheadNs(), 0);
+    }
+    pool.WakeAhead();
+  }
   canvas.pixels = nullptr;
 }
 

@@ -52,6 +52,11 @@ cmp a.raw e.raw || fail "recording what drew each pixel (--pick) changed the pic
   --warmup 120 --raw-frames g.raw >g.trace
 cmp f.raw g.raw || fail "--warmup changed the frames"
 cmp f.trace g.trace || fail "--warmup changed the walk"
+# Frames paced as the window paces them, the threads woken ahead of each, are the same frames.
+"$render" --data "$data" --keys "$bench_keys" --size 480x300 --threads 3 --frames 150 --trace \
+  --frame-rate 500 --raw-frames h.raw >h.trace
+cmp f.raw h.raw || fail "--frame-rate changed the frames"
+cmp f.trace h.trace || fail "--frame-rate changed the walk"
 
 # --- the trace of a fixed walk ---------------------------------------------------------------
 "$render" --data "$data" --keys "$trace_keys" --frames 400 --trace >trace.txt
@@ -111,6 +116,7 @@ expect_error "$render" --data "$data" --size 320x0
 expect_error "$render" --data "$data" --orientation 3
 expect_error "$render" --data "$data" --frames 0
 expect_error "$render" --data "$data" --warmup -1
+expect_error "$render" --data "$data" --frame-rate -1
 expect_error "$render" --data "$data" --bogus
 printf '5 up\n3 up+jump\n' >bad.keys
 expect_error "$render" --data "$data" --keys bad.keys

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
@@ -46,6 +47,7 @@ struct Options {
   bool pick = false;
   int32_t threads = 1;
   int64_t warmup = 0;
+  int32_t frameRate = 0;  // frames a second; 0: one after another
 };
 
 // "WxH"; the canvas then clears the width's two low bits.
@@ -146,6 +148,17 @@ void WarmUp(Engine& engine, const KeysScript& keys, int64_t frames) {
   engine.SetTime(0);
 }
 
+// Sleeps until a paced frame is due, as the window does: the drawing threads, which have gone to
+// sleep since the last frame, are woken ahead of it.
+void WaitForFrame(Engine& engine, std::chrono::steady_clock::time_point due) {
+  const std::chrono::microseconds lead(engine.FrameLeadMicroseconds());
+  if (lead.count() > 0) {
+    std::this_thread::sleep_until(due - lead);
+    engine.PrepareFrame();
+  }
+  std::this_thread::sleep_until(due);
+}
+
 Status Run(const Options& options) {
   int32_t width = 0;
   int32_t height = 0;
@@ -187,7 +200,11 @@ Status Run(const Options& options) {
     rawFrames.open(options.rawFramesPath, std::ios::binary | std::ios::trunc);
   }
   using Clock = std::chrono::steady_clock;
+  const auto firstFrame = Clock::now();
   for (int64_t frame = 0; frame < options.frames; ++frame) {
+    if (options.frameRate > 0)
+      WaitForFrame(engine,
+                   firstFrame + std::chrono::microseconds(frame * 1'000'000 / options.frameRate));
     const auto begin = Clock::now();
     StepWalk(engine, controls, keys, frame);
     if (options.bench) {
@@ -285,6 +302,11 @@ int main(int argc, char** argv) {
                  "loaded again (for --bench: the cores and threads are running when the timing "
                  "starts); the frames are the same")
       ->check(CLI::Range(int64_t{0}, int64_t{100000000}))
+      ->capture_default_str();
+  app.add_option("--frame-rate", options.frameRate,
+                 "frames a second, each drawn when it is due, as the window does (0: one after "
+                 "another); with --bench the frames alone are timed")
+      ->check(CLI::Range(0, 1000))
       ->capture_default_str();
   app.set_version_flag("--version", std::string("vavodor-render ") + vavodor::kVersion);
   try {
