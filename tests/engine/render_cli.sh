@@ -57,6 +57,9 @@ cmp f.trace g.trace || fail "--warmup changed the walk"
   --frame-rate 500 --raw-frames h.raw >h.trace
 cmp f.raw h.raw || fail "--frame-rate changed the frames"
 cmp f.trace h.trace || fail "--frame-rate changed the walk"
+"$render" --data "$data" --keys "$bench_keys" --size 480x300 --threads 3 --frames 20 --bench \
+  --frame-rate 500 >bench.txt
+grep -Eq '^wake_ahead_ms [0-9.]+$' bench.txt || fail "no lead of the paced frames: $(cat bench.txt)"
 
 # --- the trace of a fixed walk ---------------------------------------------------------------
 "$render" --data "$data" --keys "$trace_keys" --frames 400 --trace >trace.txt

@@ -257,6 +257,10 @@ Status Run(const Options& options) {
       else
         std::printf("strips_layout %dx%d\n", t.last.strips, t.last.bands);
     }
+    // Paced frames: how long ahead of each frame its threads were last woken.
+    if (options.frameRate > 0)
+      std::printf("wake_ahead_ms %.3f\n",
+                  static_cast<double>(engine.FrameLeadMicroseconds()) / 1e3);
   }
   return Status::Ok();
 }
