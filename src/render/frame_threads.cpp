@@ -33,12 +33,12 @@ constexpr int32_t kBands = 4;
 constexpr int32_t kStripsPerThread = 2;
 // Each frame's measure counts this much in the cost per column; the rest is the older frames'.
 constexpr double kNewCostShare = 0.5;
-// A waiting thread checks this many times (some 100 µs) before it yields or sleeps: the list of
-// a frame grows by a region every few hundred nanoseconds, and frames drawn one after another
+// A waiting thread checks this many times (some 200 µs) before it only yields, or sleeps: the list
+// of a frame grows by a region every few hundred nanoseconds, and frames drawn one after another
 // follow within a fraction of a millisecond; a thread that spun longer would take a core from
 // the walk on a busy machine.
 constexpr int32_t kSpins = 4000;
-// While it spins, a waiting thread gives its core up every this many checks (some 2 µs): a pool
+// While it spins, a waiting thread gives its core up every this many checks (some 3 µs): a pool
 // of a thread a core shares the cores with whatever else runs, and a thread spinning on a core
 // it shares held up the thread beside it that had work until the kernel moved one of them, some
 // 20 ms after the pool started (frames at 320x200 on 15 threads took 300 µs, then 30).
@@ -46,9 +46,9 @@ constexpr int32_t kSpinsPerYield = 64;
 // Workers woken ahead of a frame wait this much longer than twice the lead for it, as the
 // caller's own work before the frame (its events, the world's step) varies.
 constexpr int64_t kAheadSlackNs = 1'000'000;
-// The lead ahead of a frame stays within these: a lead shorter than the least still has the
-// workers running when the frame begins, and the most bounds the spinning on a machine whose
-// threads wake slowest.
+// The lead ahead of a frame stays within these: where threads wake within microseconds the
+// least still has them running when the frame begins, and the most bounds the spinning where
+// they wake slowest.
 constexpr int64_t kLeastAheadNs = 100'000;
 constexpr int64_t kMostAheadNs = 8'000'000;
 
