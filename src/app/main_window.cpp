@@ -152,6 +152,9 @@ class MainWindow : public ShellHost, public EditorUiHost {
   void FinishLoad();
   void WarnIfSettingsAreLost();
   void StepWorld();
+  // The engine whose world steps and draws a frame this time round the loop: none while there
+  // is no world or a dialog is open.
+  ScreenEngine* SteppingEngine() const;
   void Render();
   void PresentView(int32_t drawableWidth, int32_t drawableHeight);
   void DrawInterface();
@@ -253,7 +256,7 @@ int MainWindow::Run() {
       Dispatch(command);
     }
     chosen.clear();
-    ScreenEngine* engine = app != nullptr ? app->GetEngine() : nullptr;
+    ScreenEngine* engine = SteppingEngine();
     const FrameWait wait = SplitWait(pacer.WaitAfterFrame(Microseconds()),
                                      engine != nullptr ? engine->FrameLeadMicroseconds() : 0);
     if (wait.before > 0) {
@@ -666,9 +669,16 @@ void MainWindow::WarnIfSettingsAreLost() {
   }
 }
 
+ScreenEngine* MainWindow::SteppingEngine() const {
+  ScreenEngine* engine = app != nullptr ? app->GetEngine() : nullptr;
+  if (dialogs.AnyOpen() || (editor && editor->ModalOpen()))
+    return nullptr;
+  return engine;
+}
+
 void MainWindow::StepWorld() {
-  ScreenEngine* engine = app->GetEngine();
-  if (engine == nullptr || dialogs.AnyOpen() || (editor && editor->ModalOpen())) {
+  ScreenEngine* engine = SteppingEngine();
+  if (engine == nullptr) {
     steeringKeys.Poll();  // taps meant for a dialog do not steer once it has gone
     return;
   }
