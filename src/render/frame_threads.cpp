@@ -256,34 +256,38 @@ void FrameThreads::Finish() {
   trial.Measured(StripClockNs() - beginNs);
 }
 
+uint32_t FrameThreads::AwaitWake(WakeWord& wake, uint32_t seen) const {
+  uint32_t now = wake.generation.load(std::memory_order_acquire);
+  for (int32_t spins = 0; now == seen && spins < kSpins; ++spins) {
+    Spin(spins);
+    now = wake.generation.load(std::memory_order_acquire);
+  }
+  if (now != seen)
+    return now;
+  const int64_t asleepNs = StripClockNs();
+  while (now == seen) {
+    wake.generation.wait(seen, std::memory_order_acquire);
+    now = wake.generation.load(std::memory_order_acquire);
+  }
+  // A wake ahead since the worker fell asleep woke it, even where the frame has begun by now:
+  // the slowest wakes are those that arrive late, and the lead must grow by them.
+  if (const int64_t aheadAt = aheadAtNs.load(std::memory_order_relaxed); aheadAt > asleepNs)
+    wake.lateNs.store(StripClockNs() - aheadAt, std::memory_order_relaxed);
+  return now;
+}
+
 void FrameThreads::Work(int32_t worker) {
   WakeWord& wake = wakes[static_cast<size_t>(worker)];
   uint32_t seen = 0;
   uint32_t lastFrame = 0;
   for (;;) {
-    uint32_t now = wake.generation.load(std::memory_order_acquire);
-    for (int32_t spins = 0; now == seen && spins < kSpins; ++spins) {
-      Spin(spins);
-      now = wake.generation.load(std::memory_order_acquire);
-    }
-    const bool slept = now == seen;
-    while (now == seen) {
-      wake.generation.wait(seen, std::memory_order_acquire);
-      now = wake.generation.load(std::memory_order_acquire);
-    }
-    seen = now;
+    seen = AwaitWake(wake, seen);
     if (stopping.load(std::memory_order_relaxed))
       return;
+    // Woken ahead of a frame, or once more for one already drawn: wait for the next.
     uint64_t frameNow = frameWord.load(std::memory_order_acquire);
-    if (FrameOf(frameNow) == lastFrame) {
-      // Woken ahead of a frame, or once more for one already drawn.
-      if (slept) {
-        wake.lateNs.store(StripClockNs() - aheadAtNs.load(std::memory_order_relaxed),
-                          std::memory_order_relaxed);
-      }
-      if (!AwaitFrame(lastFrame, frameNow))
-        continue;
-    }
+    if (FrameOf(frameNow) == lastFrame && !AwaitFrame(lastFrame, frameNow))
+      continue;
     lastFrame = FrameOf(frameNow);
     if (worker >= DrawingOf(frameNow))
       continue;

@@ -113,6 +113,9 @@ class FrameThreads {
   void WakeFrom(int32_t thread, int32_t drawing);
   // The frame a worker waits for ahead of it, by its frame word; false when none came in time.
   bool AwaitFrame(uint32_t lastFrame, uint64_t& word) const;
+  struct WakeWord;
+  // Spins, then sleeps, until the worker's wake word moves past seen; gives its new value.
+  uint32_t AwaitWake(WakeWord& wake, uint32_t seen) const;
   // The bands of rows each strip of a frame of columnStrips strips and height rows is drawn in
   // by default.
   int32_t BandsFor(int32_t columnStrips, int32_t height) const;
