@@ -72,6 +72,15 @@ FrameRecord Record(const Engine& engine) {
   return r;
 }
 
+// The frames drawn on several threads, frame by frame, against those of one thread.
+void ExpectSameFrames(const std::vector<FrameRecord>& many, const std::vector<FrameRecord>& one) {
+  ASSERT_EQ(many.size(), one.size());
+  for (size_t f = 0; f < one.size(); ++f) {
+    ASSERT_EQ(many[f].state, one[f].state) << "frame " << f;
+    ASSERT_TRUE(many[f].picture == one[f].picture) << "frame " << f;
+  }
+}
+
 struct Walk {
   const char* keys;  // relative to the source tree
   int32_t width;
@@ -161,12 +170,8 @@ TEST_P(FrameThreadsTest, EveryFrameAndTheWorldAreThoseOfOneThread) {
       EXPECT_TRUE(std::any_of(cuts.begin(), cuts.end(),
                               [](const auto& cut) { return std::get<2>(cut) > 0; }));
     }
-    ASSERT_EQ(many.size(), one.size());
     ASSERT_FALSE(one.empty());
-    for (size_t f = 0; f < one.size(); ++f) {
-      ASSERT_EQ(many[f].state, one[f].state) << "frame " << f;
-      ASSERT_TRUE(many[f].picture == one[f].picture) << "frame " << f;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectSameFrames(many, one));
   }
 }
 
@@ -175,11 +180,7 @@ TEST_P(FrameThreadsTest, FramesWithTheThreadsWokenAheadAreThoseOfOneThread) {
   const Walk walk{"worlds/demo/bench.keys", 480, 300, kTopDown};
   const std::vector<FrameRecord> one = Frames(walk, 1);
   const std::vector<FrameRecord> many = Frames(walk, GetParam(), true);
-  ASSERT_EQ(many.size(), one.size());
-  for (size_t f = 0; f < one.size(); ++f) {
-    ASSERT_EQ(many[f].state, one[f].state) << "frame " << f;
-    ASSERT_TRUE(many[f].picture == one[f].picture) << "frame " << f;
-  }
+  ExpectSameFrames(many, one);
 }
 
 // Only a frame the pool draws has threads to wake ahead of it.
