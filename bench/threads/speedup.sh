@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How much faster a frame is drawn on several threads than on one, beside how much faster this
 # machine can be at all: its ceiling. Prints, per size and thread count, vavodor-render --bench's
-# mean ms a frame, the speed-up over one thread, and the ceiling for that many threads.
+# mean ms a frame, the speed-up over one thread, the ceiling for that many threads, and the
+# pool's speed-up on even work of a frame's size.
 #
 # usage: bench/threads/speedup.sh [--build DIR] [--data WORLD] [--keys FILE] [--frames N]
 #                                 [--warmup N] [--sizes WxH,...] [--threads N,...] [--reps N]
@@ -12,6 +13,13 @@
 # together. On a machine whose cores slow down when the others are busy (a shared virtual machine,
 # a laptop that lowers its clock, cores that share a unit) it falls short of N, and no split of a
 # frame among threads can do better than it. "share" is the speed-up over the ceiling.
+#
+# "fill" is the pool's own speed-up at that size on work that needs no walk and splits evenly:
+# the fill of vavodor-render's fill figure drawn by the pool in its pieces, frame after frame,
+# against the fill on one thread of the same run (strips_fill_speedup). Where frames are short,
+# waking the threads and waiting for the slowest weigh as much as in the renderer's frames, and
+# the renderer's speed-up cannot be expected to pass it; "-" where the pool draws no frame of
+# that size.
 #
 # The repetitions are interleaved (each goes once through every size and count before the next
 # begins), since a shared machine's speed drifts; every figure is the fastest of its repetitions.
@@ -99,6 +107,17 @@ frame_ms() {
     fail "vavodor-render --bench failed at $size: $*"
 }
 
+# The mean ms a frame of a run on n threads, and the pool's speed-up on the fill at that size
+# (vavodor-render's strips_fill_speedup; 0 where it draws no such frame in strips).
+pool_figures() {
+  local size=$1 n=$2
+  "$render" --threads "$n" --data "$data" --keys "$keys" --frames "$frames" --warmup "$warmup" \
+    --size "$size" --bench |
+    awk '$1 == "ms_per_frame" { ms = $2 } $1 == "strips_fill_speedup" { fill = $2 }
+         END { if (ms == "") exit 1; printf "%s %s\n", ms, fill == "" ? 0 : fill }' ||
+    fail "vavodor-render --bench failed at $size on $n threads"
+}
+
 # The copies' mean ms a frame: n runs on one thread at once, each on a core of its own.
 copies_ms() {
   local size=$1 n=$2 i pids=()
@@ -113,13 +132,15 @@ copies_ms() {
   rm -f "$scratch"/copy*
 }
 
-# best[key]: the fastest figure so far of a run of key.
+# best[key]: the fastest figure so far of a run of key: the least time, or with "most" the
+# greatest speed-up.
 declare -A best
 keep() {
-  local key=$1 value=$2
+  local key=$1 value=$2 most=${3:-}
   # A run that failed inside $(...) has said why and left no figure; the benchmark stops here.
   [[ -n $value ]] || exit 1
-  if [[ -z ${best[$key]:-} ]] || awk -v a="$value" -v b="${best[$key]}" 'BEGIN { exit !(a < b) }'; then
+  if [[ -z ${best[$key]:-} ]] ||
+    awk -v a="$value" -v b="${best[$key]}" -v most="$most" 'BEGIN { exit !(most ? a > b : a < b) }'; then
     best[$key]=$value
   fi
 }
@@ -130,19 +151,22 @@ for ((rep = 1; rep <= reps; ++rep)); do
     keep "$size one" "$(frame_ms "$size" "$render" --threads 1)"
     for n in "${count_list[@]}"; do
       [[ $n -gt 1 ]] || continue
-      keep "$size pool $n" "$(frame_ms "$size" "$render" --threads "$n")"
+      figures=$(pool_figures "$size" "$n") || exit 1
+      keep "$size pool $n" "${figures% *}"
+      keep "$size fill $n" "${figures#* }" most
       keep "$size copies $n" "$(copies_ms "$size" "$n")"
     done
   done
 done
 
-printf '%-10s %7s %12s %9s %8s %6s\n' size threads ms_per_frame speed-up ceiling share
+printf '%-10s %7s %12s %9s %8s %6s %6s\n' size threads ms_per_frame speed-up ceiling share fill
 for size in "${size_list[@]}"; do
   one=${best[$size one]}
   for n in "${count_list[@]}"; do
     awk -v size="$size" -v n="$n" -v one="$one" -v ms="${best[$size pool $n]:-$one}" \
-      -v copies="${best[$size copies $n]:-$one}" \
+      -v copies="${best[$size copies $n]:-$one}" -v fill="${best[$size fill $n]:-1}" \
       'BEGIN { up = one / ms; ceiling = n * one / copies
-               printf "%-10s %7d %12.4f %9.2f %8.2f %6.2f\n", size, n, ms, up, ceiling, up / ceiling }'
+               printf "%-10s %7d %12.4f %9.2f %8.2f %6.2f %6s\n", size, n, ms, up, ceiling,
+                      up / ceiling, (fill > 0 ? sprintf("%.2f", fill) : "-") }'
   done
 done

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # speedup.sh at its smallest gives its table: a line per thread count with the frame time, the
-# speed-up, the ceiling and the share, its counts by default those the cores it may use allow
+# speed-up, the ceiling, the share and the pool's fill speed-up, its counts by default those the cores it may use allow
 # (here the last two of this process's, which need not be cores 0 and 1); and it refuses a thread
 # count it cannot run. Timings are not checked; they belong to the benchmark.
 #
@@ -31,7 +31,7 @@ number='[0-9]+\.[0-9]+'
   exit 1
 }
 for n in "${counts[@]}"; do
-  grep -Eq "^320x200 +$n +$number +$number +$number +$number$" <<<"$out" || {
+  grep -Eq "^320x200 +$n +$number +$number +$number +$number +$number$" <<<"$out" || {
     echo "FAILED: no line of figures for $n threads" >&2
     exit 1
   }

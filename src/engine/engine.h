@@ -86,6 +86,8 @@ class Engine {
   int32_t GetRenderThreads() const;
   // What the pool's frames have cost since it was made (render/frame_threads.h); none without.
   FrameThreads::Totals GetStripTotals() const;
+  // The pool itself, for benchmarks that set it other work; null where one thread draws.
+  FrameThreads* GetFrameThreads() const { return frameThreads.get(); }
   // Frames drawn at a set rate find the pool's threads asleep, and waking them takes from
   // microseconds to milliseconds: a caller that knows when its next frame comes calls
   // PrepareFrame FrameLeadMicroseconds() before it, so that they are running by then

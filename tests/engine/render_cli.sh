@@ -108,6 +108,16 @@ awk '{ v[$1] = $2 }
   --threads 2 >bench.txt
 grep -q '^frames 20$' bench.txt || fail "--bench --warmup counts the wrong frames: $(cat bench.txt)"
 grep -Eq '^strips_draw_ms_per_frame [0-9.]+$' bench.txt || fail "no strips figure: $(cat bench.txt)"
+for field in strips_fill_ms_per_frame strips_fill_speedup; do
+  grep -Eq "^$field [0-9.]+$" bench.txt || fail "--bench --threads 2 has no $field: $(cat bench.txt)"
+done
+# The pool's fill comes after the picture is written, which it overwrites.
+"$render" --data "$data" --keys "$bench_keys" --frames 20 --size 480x300 --threads 2 --raw a.raw
+"$render" --data "$data" --keys "$bench_keys" --frames 20 --size 480x300 --threads 2 --raw b.raw \
+  --bench >bench.txt
+cmp -s a.raw b.raw || fail "--bench --threads 2 changed the picture written"
+"$render" --data "$data" --keys "$bench_keys" --frames 20 --bench --size 480x300 >bench.txt
+! grep -q '^strips_fill' bench.txt || fail "one thread has a pool's fill figure: $(cat bench.txt)"
 "$render" --data "$data" --keys "$bench_keys" --frames 20 --bench --pick >bench.txt
 grep -Eq "^ns_per_pixel [0-9.]+$" bench.txt || fail "--bench --pick has no figures: $(cat bench.txt)"
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "frame_bench.h"
+#include "render/canvas.h"
+#include "render/frame_threads.h"
 
 namespace vavodor::render_tool {
 namespace {
@@ -82,6 +86,39 @@ TEST(FrameBenchTest, FiguresAreTheMeanWithTheMedianBeside) {
   EXPECT_EQ(none.frames, 0);
   EXPECT_EQ(none.meanNs, 0.0);
   EXPECT_EQ(none.medianNs, 0.0);
+}
+
+// The pool's pieces fill the frame exactly as one thread fills it, pixel for pixel, whatever the
+// row order: what the pool's fill figure times is the whole frame's work, once. A frame the pool
+// would draw at once has no such figure.
+TEST(FrameBenchTest, ThePoolFillsTheFrameAsOneThreadDoes) {
+  std::vector<uint8_t> texture(128 * 128);
+  for (size_t i = 0; i < texture.size(); ++i)
+    texture[i] = static_cast<uint8_t>(i * 37 ^ i >> 7);
+  std::vector<uint8_t> colors(256 * 256);
+  for (size_t i = 0; i < colors.size(); ++i)
+    colors[i] = static_cast<uint8_t>(i * 11 ^ i >> 8);
+  FrameThreads pool(3);
+  for (const int32_t order : {kTopDown, kBottomUp}) {
+    SCOPED_TRACE(testing::Message() << "row order " << order);
+    Canvas canvas;
+    ASSERT_EQ(canvas.Init(480, 300, order, colors.data(), nullptr), 1);
+    constexpr int32_t kRepetitions = 3;
+    EXPECT_GT(MeasurePoolFillNs(pool, canvas, texture.data(), kRepetitions), 0.0);
+    // The pool's last fill is the one of twice as many repetitions on one thread.
+    std::vector<uint8_t> alone(480 * 300);
+    MeasureFillNsPerPixel(texture.data(), canvas.colorTable, alone.data(), 480, 300,
+                          2 * kRepetitions);
+    int32_t differing = 0;
+    for (int32_t row = 0; row < 300; ++row) {
+      for (int32_t column = 0; column < 480; ++column)
+        differing += canvas.rowTable[row][column] != alone[row * 480 + column];
+    }
+    EXPECT_EQ(differing, 0);
+  }
+  Canvas small;
+  ASSERT_EQ(small.Init(160, 100, kTopDown, colors.data(), nullptr), 1);
+  EXPECT_EQ(MeasurePoolFillNs(pool, small, texture.data(), 3), 0.0);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <utility>
 
+#include "render/canvas.h"
+#include "render/frame_threads.h"
+
 namespace vavodor::render_tool {
 
 namespace {
@@ -25,6 +28,39 @@ constexpr uint32_t kTexelStep = 0x1'6A09;  // 16.16, about √2 texels
       u += kTexelStep;
     }
   }
+}
+
+// Rows [top, bottom) × columns [left, right) of the fill of a frame whose rows start at rows,
+// each pixel as FillOnce gives it in a frame of width columns.
+void FillPiece(const uint8_t* texture, const uint8_t* colorTable, uint8_t* const* rows,
+               int32_t width, int32_t left, int32_t right, int32_t top, int32_t bottom,
+               uint32_t start) {
+  for (int32_t row = top; row < bottom; ++row) {
+    const uint8_t* lit = colorTable + (row & 255);
+    uint8_t* out = rows[row];
+    uint32_t u = start + static_cast<uint32_t>(row * width + left) * kTexelStep;
+    for (int32_t column = left; column < right; ++column) {
+      out[column] = lit[static_cast<uint32_t>(texture[(u >> 16) & kTextureMask]) << 8];
+      u += kTexelStep;
+    }
+  }
+}
+
+struct PoolFill {
+  const FrameThreads* pool;
+  const uint8_t* texture;
+  const uint8_t* colorTable;
+  uint8_t* const* rows;
+  int32_t width;
+  uint32_t start;
+};
+
+int64_t FillStrip(void* context, int32_t strip, Canvas& /*canvas*/, int32_t left, int32_t right) {
+  const PoolFill& fill = *static_cast<const PoolFill*>(context);
+  const int64_t begin = StripClockNs();
+  FillPiece(fill.texture, fill.colorTable, fill.rows, fill.width, left, right,
+            fill.pool->StripTop(strip), fill.pool->StripBottom(strip), fill.start);
+  return StripClockNs() - begin;
 }
 
 }  // namespace
@@ -71,6 +107,29 @@ double MeasureFillNsPerPixel(const uint8_t* texture, const uint8_t* colorTable, 
     FillOnce(texture, colorTable, frame, width, height, static_cast<uint32_t>(i) * 977u);
     const auto end = Clock::now();
     samples.push_back(std::chrono::duration<double, std::nano>(end - begin).count() / pixels);
+  }
+  return Median(std::move(samples));
+}
+
+double MeasurePoolFillNs(FrameThreads& pool, Canvas& canvas, const uint8_t* texture,
+                         int32_t repetitions) {
+  if (!pool.Shares(canvas.width, canvas.height))
+    return 0.0;
+  const int32_t timed = std::max(repetitions, 1);
+  std::vector<double> samples;
+  samples.reserve(static_cast<size_t>(timed));
+  for (int32_t i = 0; i < 2 * timed; ++i) {
+    PoolFill fill{&pool,
+                  texture,
+                  canvas.colorTable,
+                  canvas.rowTable.data(),
+                  canvas.width,
+                  static_cast<uint32_t>(i) * 977u};
+    const int64_t begin = StripClockNs();
+    pool.Begin(canvas, &FillStrip, &fill);
+    pool.Finish();
+    if (i >= timed)
+      samples.push_back(static_cast<double>(StripClockNs() - begin));
   }
   return Median(std::move(samples));
 }

@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace vavodor {
+class Canvas;
+class FrameThreads;
+}  // namespace vavodor
+
 namespace vavodor::render_tool {
 
 // Median of the samples (the mean of the middle two for an even count); 0 for none.
@@ -25,5 +30,14 @@ FrameFigures SummariseFrames(std::vector<double> frameNs);
 // the median over the repetitions, in ns per pixel. frame receives the last fill.
 double MeasureFillNsPerPixel(const uint8_t* texture, const uint8_t* colorTable, uint8_t* frame,
                              int32_t width, int32_t height, int32_t repetitions);
+
+// The same fill of canvas's pixels (its colour table for the lookups), drawn by pool in the pieces
+// it cuts a frame of that size into, as a frame of the renderer would be: the cost of a frame's
+// worth of work that needs no walk and splits evenly, with the pool's own waking, waiting and
+// pieces, on this machine. Returns the median over the repetitions, after as many drawn untimed
+// (the pool measures the pieces and evens them out), in ns per frame; 0 where the pool would not
+// draw such a frame. Overwrites the canvas's picture, and the pool's measures of the pieces.
+double MeasurePoolFillNs(FrameThreads& pool, Canvas& canvas, const uint8_t* texture,
+                         int32_t repetitions);
 
 }  // namespace vavodor::render_tool
