@@ -15,11 +15,11 @@
 # frame among threads can do better than it. "share" is the speed-up over the ceiling.
 #
 # "fill" is the pool's own speed-up at that size on work that needs no walk and splits evenly:
-# the fill of vavodor-render's fill figure drawn by the pool in its pieces, frame after frame,
-# against the fill on one thread of the same run (strips_fill_speedup). Where frames are short,
-# waking the threads and waiting for the slowest weigh as much as in the renderer's frames, and
-# the renderer's speed-up cannot be expected to pass it; "-" where the pool draws no frame of
-# that size.
+# the fill of vavodor-render's fill figure drawn by the pool in its pieces, frame after frame
+# (strips_fill_ms_per_frame), against the fill figure of the runs on one thread. It pays for
+# waking the threads and for waiting for the slowest of them, as a frame does, and the
+# renderer's speed-up cannot be expected to pass it; "-" where the pool draws no frame of that
+# size.
 #
 # The repetitions are interleaved (each goes once through every size and count before the next
 # begins), since a shared machine's speed drifts; every figure is the fastest of its repetitions.
@@ -107,14 +107,18 @@ frame_ms() {
     fail "vavodor-render --bench failed at $size: $*"
 }
 
-# The mean ms a frame of a run on n threads, and the pool's speed-up on the fill at that size
-# (vavodor-render's strips_fill_speedup; 0 where it draws no such frame in strips).
-pool_figures() {
+# A run's mean ms a frame and its fill's ms a frame: on one thread the fill figure over the
+# frame's pixels, on n the pool's fill (vavodor-render's strips_fill_ms_per_frame; 0 where the
+# pool draws no frame of that size in strips).
+run_figures() {
   local size=$1 n=$2
   "$render" --threads "$n" --data "$data" --keys "$keys" --frames "$frames" --warmup "$warmup" \
     --size "$size" --bench |
-    awk '$1 == "ms_per_frame" { ms = $2 } $1 == "strips_fill_speedup" { fill = $2 }
-         END { if (ms == "") exit 1; printf "%s %s\n", ms, fill == "" ? 0 : fill }' ||
+    awk -v pixels="$(awk -F x '{ print $1 * $2 }' <<<"$size")" -v n="$n" '
+      $1 == "ms_per_frame" { ms = $2 }
+      $1 == "fill_ns_per_pixel" && n == 1 { fill = $2 * pixels / 1e6 }
+      $1 == "strips_fill_ms_per_frame" { fill = $2 }
+      END { if (ms == "") exit 1; printf "%s %s\n", ms, fill == "" ? 0 : fill }' ||
     fail "vavodor-render --bench failed at $size on $n threads"
 }
 
@@ -132,15 +136,13 @@ copies_ms() {
   rm -f "$scratch"/copy*
 }
 
-# best[key]: the fastest figure so far of a run of key: the least time, or with "most" the
-# greatest speed-up.
+# best[key]: the fastest figure so far of a run of key.
 declare -A best
 keep() {
-  local key=$1 value=$2 most=${3:-}
+  local key=$1 value=$2
   # A run that failed inside $(...) has said why and left no figure; the benchmark stops here.
   [[ -n $value ]] || exit 1
-  if [[ -z ${best[$key]:-} ]] ||
-    awk -v a="$value" -v b="${best[$key]}" -v most="$most" 'BEGIN { exit !(most ? a > b : a < b) }'; then
+  if [[ -z ${best[$key]:-} ]] || awk -v a="$value" -v b="${best[$key]}" 'BEGIN { exit !(a < b) }'; then
     best[$key]=$value
   fi
 }
@@ -148,12 +150,15 @@ keep() {
 for ((rep = 1; rep <= reps; ++rep)); do
   echo "speedup: repetition $rep of $reps" >&2
   for size in "${size_list[@]}"; do
-    keep "$size one" "$(frame_ms "$size" "$render" --threads 1)"
+    figures=$(run_figures "$size" 1) || exit 1
+    keep "$size one" "${figures% *}"
+    keep "$size fill 1" "${figures#* }"
     for n in "${count_list[@]}"; do
       [[ $n -gt 1 ]] || continue
-      figures=$(pool_figures "$size" "$n") || exit 1
+      figures=$(run_figures "$size" "$n") || exit 1
       keep "$size pool $n" "${figures% *}"
-      keep "$size fill $n" "${figures#* }" most
+      # A pool that draws no frame of this size has no fill figure: none is kept.
+      [[ ${figures#* } == 0 ]] || keep "$size fill $n" "${figures#* }"
       keep "$size copies $n" "$(copies_ms "$size" "$n")"
     done
   done
@@ -162,11 +167,13 @@ done
 printf '%-10s %7s %12s %9s %8s %6s %6s\n' size threads ms_per_frame speed-up ceiling share fill
 for size in "${size_list[@]}"; do
   one=${best[$size one]}
+  fill_one=${best[$size fill 1]}
   for n in "${count_list[@]}"; do
     awk -v size="$size" -v n="$n" -v one="$one" -v ms="${best[$size pool $n]:-$one}" \
-      -v copies="${best[$size copies $n]:-$one}" -v fill="${best[$size fill $n]:-1}" \
+      -v copies="${best[$size copies $n]:-$one}" -v fill_one="$fill_one" \
+      -v fill="${best[$size fill $n]:-0}" \
       'BEGIN { up = one / ms; ceiling = n * one / copies
                printf "%-10s %7d %12.4f %9.2f %8.2f %6.2f %6s\n", size, n, ms, up, ceiling,
-                      up / ceiling, (fill > 0 ? sprintf("%.2f", fill) : "-") }'
+                      up / ceiling, (fill > 0 ? sprintf("%.2f", fill_one / fill) : "-") }'
   done
 done

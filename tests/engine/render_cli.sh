@@ -108,9 +108,8 @@ awk '{ v[$1] = $2 }
   --threads 2 >bench.txt
 grep -q '^frames 20$' bench.txt || fail "--bench --warmup counts the wrong frames: $(cat bench.txt)"
 grep -Eq '^strips_draw_ms_per_frame [0-9.]+$' bench.txt || fail "no strips figure: $(cat bench.txt)"
-for field in strips_fill_ms_per_frame strips_fill_speedup; do
-  grep -Eq "^$field [0-9.]+$" bench.txt || fail "--bench --threads 2 has no $field: $(cat bench.txt)"
-done
+grep -Eq '^strips_fill_ms_per_frame [0-9.]+$' bench.txt ||
+  fail "--bench --threads 2 has no pool's fill figure: $(cat bench.txt)"
 # The pool's fill comes after the picture is written, which it overwrites.
 "$render" --data "$data" --keys "$bench_keys" --frames 20 --size 480x300 --threads 2 --raw a.raw
 "$render" --data "$data" --keys "$bench_keys" --frames 20 --size 480x300 --threads 2 --raw b.raw \

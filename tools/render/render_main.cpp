@@ -116,8 +116,7 @@ int32_t FillRepetitions(int64_t frames) {
 
 // The headline figures are means (the total time over the frames), which is what a walk costs;
 // the median beside them shows how much of that is a few slow frames.
-// Gives back the fill figure.
-double PrintBench(const Engine& engine, std::vector<double> frameNs) {
+void PrintBench(const Engine& engine, std::vector<double> frameNs) {
   const Canvas& canvas = *engine.GetCanvas();
   const double pixels = static_cast<double>(canvas.width) * canvas.height;
   const FrameFigures figures = SummariseFrames(std::move(frameNs));
@@ -132,25 +131,22 @@ double PrintBench(const Engine& engine, std::vector<double> frameNs) {
   std::printf("fps %.1f\n", figures.meanNs > 0 ? 1e9 / figures.meanNs : 0.0);
   std::printf("ns_per_pixel %.3f\n", figures.meanNs / pixels);
   std::printf("fill_ns_per_pixel %.3f\n", fill);
-  return fill;
 }
 
-// What the pool can do at this size at all: the fill drawn by the pool in its pieces, back to
-// back (strips_fill_ms_per_frame), and how many times faster that is than the fill on one
-// thread of the same run (strips_fill_speedup). Work that needs no walk, splits evenly and shares
-// nothing it writes, yet pays for the waking, the waits and the machine's cores slowing one
-// another, as the frames do: the renderer's speed-up cannot be expected to pass it. Nothing where
-// the pool does not draw frames of this size. Overwrites the picture.
-void PrintPoolFill(const Engine& engine, double fillNsPerPixel, int64_t frames) {
+// What the pool can do at this size at all: the fill of the fill figure drawn by the pool in its
+// pieces, frame after frame (strips_fill_ms_per_frame). Work that needs no walk, splits evenly and
+// shares nothing it writes, yet pays for the waking, the waits and the slowest core, as the
+// frames do: against the fill on one thread, a speed-up the renderer's cannot be expected to
+// pass (bench/threads/speedup.sh). Nothing where the pool does not draw frames of this size.
+// Overwrites the picture.
+void PrintPoolFill(const Engine& engine, int64_t frames) {
   FrameThreads* pool = engine.GetFrameThreads();
   Canvas& canvas = *engine.GetCanvas();
   if (pool == nullptr || !pool->Shares(canvas.width, canvas.height))
     return;
   const std::vector<uint8_t> texture = FillTexture(*engine.GetMap());
   const double ns = MeasurePoolFillNs(*pool, canvas, texture.data(), FillRepetitions(frames));
-  const double pixels = static_cast<double>(canvas.width) * canvas.height;
   std::printf("strips_fill_ms_per_frame %.4f\n", ns / 1e6);
-  std::printf("strips_fill_speedup %.2f\n", ns > 0 ? fillNsPerPixel * pixels / ns : 0.0);
 }
 
 // Frame `frame` of the walk: its clock, the keys held during it, and the engine's frame.
@@ -267,7 +263,7 @@ Status Run(const Options& options) {
   }
   if (options.bench) {
     const auto timedFrames = static_cast<int64_t>(frameNs.size());
-    const double fill = PrintBench(engine, std::move(frameNs));
+    PrintBench(engine, std::move(frameNs));
     std::printf("threads %d\n", engine.GetRenderThreads());
     // All strips' drawing time a frame, without waits: against one thread's ms_per_frame it
     // shows what drawing in strips costs more (each strip sets up what it shows, and a core
@@ -283,7 +279,7 @@ Status Run(const Options& options) {
       else
         std::printf("strips_layout %dx%d\n", t.last.strips, t.last.bands);
     }
-    PrintPoolFill(engine, fill, timedFrames);
+    PrintPoolFill(engine, timedFrames);
     // Paced frames: how long ahead of each frame its threads were last woken.
     if (options.frameRate > 0)
       std::printf("wake_ahead_ms %.3f\n",
