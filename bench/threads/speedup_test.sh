@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # speedup.sh at its smallest gives its table: a line per thread count with the frame time, the
-# speed-up, the ceiling, the share and the pool's fill speed-up, its counts by default those the cores it may use allow
-# (here the last two of this process's, which need not be cores 0 and 1); and it refuses a thread
-# count it cannot run. Timings are not checked; they belong to the benchmark.
+# speed-up, the ceiling, the share and the pool's fill speed-up, its counts by default those the
+# cores it may use allow (here the last two of this process's, which need not be cores 0 and 1);
+# and it refuses a thread count it cannot run. Timings are not checked; they belong to the
+# benchmark.
 #
 # usage: speedup_test.sh SPEEDUP_SH BUILD_DIR
 set -euo pipefail
