@@ -98,13 +98,19 @@ done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
+# The --bench figures of one run of the walk at size: the command is the rest of the arguments,
+# vavodor-render and its own options.
+bench_run() {
+  local size=$1
+  shift
+  "$@" --data "$data" --keys "$keys" --frames "$frames" --warmup "$warmup" --size "$size" --bench
+}
+
 # The mean ms a frame of one run; extra arguments go to vavodor-render.
 frame_ms() {
   local size=$1
-  shift
-  "$@" --data "$data" --keys "$keys" --frames "$frames" --warmup "$warmup" --size "$size" --bench |
-    awk '$1 == "ms_per_frame" { print $2; found = 1 } END { exit !found }' ||
-    fail "vavodor-render --bench failed at $size: $*"
+  bench_run "$@" | awk '$1 == "ms_per_frame" { print $2; found = 1 } END { exit !found }' ||
+    fail "vavodor-render --bench failed at $size: ${*:2}"
 }
 
 # A run's mean ms a frame and its fill's ms a frame: on one thread the fill figure over the
@@ -112,8 +118,7 @@ frame_ms() {
 # pool draws no frame of that size in strips).
 run_figures() {
   local size=$1 n=$2
-  "$render" --threads "$n" --data "$data" --keys "$keys" --frames "$frames" --warmup "$warmup" \
-    --size "$size" --bench |
+  bench_run "$size" "$render" --threads "$n" |
     awk -v pixels="$(awk -F x '{ print $1 * $2 }' <<<"$size")" -v n="$n" '
       $1 == "ms_per_frame" { ms = $2 }
       $1 == "fill_ns_per_pixel" && n == 1 { fill = $2 * pixels / 1e6 }

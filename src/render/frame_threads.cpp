@@ -131,8 +131,9 @@ void FrameThreads::Begin(Canvas& frame, StripJob newJob, void* context) {
   // of 10. The others are left asleep.
   unfinished.store(Drawing() - 1, std::memory_order_relaxed);
   lastDrawing = Drawing();
-  ++frameNumber;
-  frameWord.store(uint64_t{frameNumber} << 32 | static_cast<uint32_t>(lastDrawing),
+  // Only this thread writes the word, so its own last value gives the frame's number.
+  const uint32_t number = FrameOf(frameWord.load(std::memory_order_relaxed)) + 1;
+  frameWord.store(uint64_t{number} << 32 | static_cast<uint32_t>(lastDrawing),
                   std::memory_order_release);
   // A wake ahead ends with the frame it was for; a worker that reads this reads the frame too.
   aheadUntilNs.store(0, std::memory_order_release);

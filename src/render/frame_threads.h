@@ -187,7 +187,6 @@ class FrameThreads {
   // The current frame's number (high 32 bits) and how many threads draw it (low), told at once:
   // a worker woken ahead learns from it that the frame has begun, and whether it draws.
   std::atomic<uint64_t> frameWord{0};
-  uint32_t frameNumber = 0;
   int32_t lastDrawing = 0;  // threads that drew the last frame
   // The last wake ahead: when it was, and until when the workers wait for the frame.
   std::atomic<int64_t> aheadAtNs{0};

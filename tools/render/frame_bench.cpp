@@ -15,26 +15,13 @@ constexpr int32_t kTextureMask = 128 * 128 - 1;
 // A step that is not a whole texel, so consecutive pixels fetch different, unaligned texels.
 constexpr uint32_t kTexelStep = 0x1'6A09;  // 16.16, about √2 texels
 
-// Not inlined into the timing loop, so the compiler cannot fold repetitions together.
-[[gnu::noinline]] void FillOnce(const uint8_t* texture, const uint8_t* colorTable, uint8_t* frame,
-                                int32_t width, int32_t height, uint32_t start) {
-  uint32_t u = start;
-  for (int32_t row = 0; row < height; ++row) {
-    // Light changes from row to row, as it does with depth on a floor.
-    const uint8_t* lit = colorTable + (row & 255);
-    uint8_t* out = frame + static_cast<size_t>(row) * static_cast<size_t>(width);
-    for (int32_t column = 0; column < width; ++column) {
-      out[column] = lit[static_cast<uint32_t>(texture[(u >> 16) & kTextureMask]) << 8];
-      u += kTexelStep;
-    }
-  }
-}
-
-// Rows [top, bottom) × columns [left, right) of the fill of a frame whose rows start at rows,
-// each pixel as FillOnce gives it in a frame of width columns.
-void FillPiece(const uint8_t* texture, const uint8_t* colorTable, uint8_t* const* rows,
-               int32_t width, int32_t left, int32_t right, int32_t top, int32_t bottom,
-               uint32_t start) {
+// Rows [top, bottom) × columns [left, right) of the fill of a frame of width columns whose rows
+// start at rows: light changes from row to row, as it does with depth on a floor, and the texture
+// coordinate runs on through the frame in memory order from start. Not inlined into the timing
+// loops, so the compiler cannot fold repetitions together.
+[[gnu::noinline]] void FillPiece(const uint8_t* texture, const uint8_t* colorTable,
+                                 uint8_t* const* rows, int32_t width, int32_t left, int32_t right,
+                                 int32_t top, int32_t bottom, uint32_t start) {
   for (int32_t row = top; row < bottom; ++row) {
     const uint8_t* lit = colorTable + (row & 255);
     uint8_t* out = rows[row];
@@ -100,11 +87,15 @@ double MeasureFillNsPerPixel(const uint8_t* texture, const uint8_t* colorTable, 
                              int32_t width, int32_t height, int32_t repetitions) {
   using Clock = std::chrono::steady_clock;
   const double pixels = static_cast<double>(width) * static_cast<double>(height);
+  std::vector<uint8_t*> rows(static_cast<size_t>(std::max(height, 0)));
+  for (size_t row = 0; row < rows.size(); ++row)
+    rows[row] = frame + row * static_cast<size_t>(width);
   std::vector<double> samples;
   samples.reserve(static_cast<size_t>(std::max(repetitions, 1)));
   for (int32_t i = 0; i < std::max(repetitions, 1); ++i) {
     const auto begin = Clock::now();
-    FillOnce(texture, colorTable, frame, width, height, static_cast<uint32_t>(i) * 977u);
+    FillPiece(texture, colorTable, rows.data(), width, 0, width, 0, height,
+              static_cast<uint32_t>(i) * 977u);
     const auto end = Clock::now();
     samples.push_back(std::chrono::duration<double, std::nano>(end - begin).count() / pixels);
   }
