@@ -46,9 +46,9 @@ FrameWait SplitWait(int64_t wait, int64_t lead) {
   if (wait <= 0)
     return FrameWait{};
   if (lead <= 0)
-    return FrameWait{wait, 0, false};
+    return FrameWait{wait, 0};
   const int64_t after = std::min(lead, wait);
-  return FrameWait{wait - after, after, true};
+  return FrameWait{wait - after, after};
 }
 
 }  // namespace vavodor

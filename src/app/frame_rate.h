@@ -57,12 +57,13 @@ class FramePacer {
 };
 
 // A wait between frames around waking the drawing threads ahead of the next frame
-// (Engine::PrepareFrame): sleep before, wake them if wakeAhead, sleep after. Frames back to back
-// (no wait) find the threads still running, and a lead of 0 means there is nothing to wake.
+// (Engine::PrepareFrame): sleep before, wake them if there is a wait after, sleep after. Frames
+// back to back (no wait) find the threads still running, and a lead of 0 means there is nothing
+// to wake.
 struct FrameWait {
   int64_t before = 0;  // µs
   int64_t after = 0;   // µs
-  bool wakeAhead = false;
+  bool WakesAhead() const { return after > 0; }
 };
 FrameWait SplitWait(int64_t wait, int64_t lead);
 

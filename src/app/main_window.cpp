@@ -262,7 +262,7 @@ int MainWindow::Run() {
     if (wait.before > 0) {
       std::this_thread::sleep_for(std::chrono::microseconds(wait.before));
     }
-    if (wait.wakeAhead) {
+    if (wait.WakesAhead()) {
       engine->PrepareFrame();
     }
     if (wait.after > 0) {

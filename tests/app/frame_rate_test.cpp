@@ -88,18 +88,19 @@ TEST(FrameWaitTest, TheLeadComesOffTheEndOfTheWait) {
     int64_t wait;
     int64_t lead;
     FrameWait expected;
+    bool wakesAhead;
   };
   const Case cases[] = {
-      {"a lead shorter than the wait", 33000, 4000, {29000, 4000, true}},
-      {"a lead longer than the wait: woken at once", 3000, 4000, {0, 3000, true}},
-      {"nothing to wake", 33000, 0, {33000, 0, false}},
-      {"frames back to back find the threads running", 0, 4000, {0, 0, false}},
+      {"a lead shorter than the wait", 33000, 4000, {29000, 4000}, true},
+      {"a lead longer than the wait: woken at once", 3000, 4000, {0, 3000}, true},
+      {"nothing to wake", 33000, 0, {33000, 0}, false},
+      {"frames back to back find the threads running", 0, 4000, {0, 0}, false},
   };
   for (const Case& c : cases) {
     const FrameWait got = SplitWait(c.wait, c.lead);
     EXPECT_EQ(got.before, c.expected.before) << c.what;
     EXPECT_EQ(got.after, c.expected.after) << c.what;
-    EXPECT_EQ(got.wakeAhead, c.expected.wakeAhead) << c.what;
+    EXPECT_EQ(got.WakesAhead(), c.wakesAhead) << c.what;
   }
 }
 

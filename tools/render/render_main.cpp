@@ -141,11 +141,13 @@ void PrintBench(const Engine& engine, std::vector<double> frameNs) {
 // Overwrites the picture.
 void PrintPoolFill(const Engine& engine, int64_t frames) {
   FrameThreads* pool = engine.GetFrameThreads();
-  Canvas& canvas = *engine.GetCanvas();
-  if (pool == nullptr || !pool->Shares(canvas.width, canvas.height))
+  if (pool == nullptr)
     return;
   const std::vector<uint8_t> texture = FillTexture(*engine.GetMap());
-  const double ns = MeasurePoolFillNs(*pool, canvas, texture.data(), FillRepetitions(frames));
+  const double ns =
+      MeasurePoolFillNs(*pool, *engine.GetCanvas(), texture.data(), FillRepetitions(frames));
+  if (ns <= 0.0)
+    return;
   std::printf("strips_fill_ms_per_frame %.4f\n", ns / 1e6);
 }
 
